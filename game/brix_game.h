@@ -14,7 +14,7 @@ class BitHolder;
 // The root of every game: players, the recorded turns (undo history), the turn counter, the score and
 // a random game identifier, plus the hooks through which the table drives a game.
 class BrixGame {
-public:
+ public:
   BrixGame() = default;
   // Virtual: the table deletes the running game through a base pointer, and variants add fields.
   virtual ~BrixGame();
@@ -67,7 +67,7 @@ public:
   std::string firstTurnState() const;
   void setFirstTurnState(const std::string& state);
 
-protected:
+ protected:
   eng::Layer* gameLayer_ = nullptr;
   unsigned currentPlayer_ = 0;
   std::vector<std::unique_ptr<Player>> players_;

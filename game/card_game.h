@@ -23,12 +23,12 @@ namespace verdict {
 inline constexpr int kNoMove = 0;
 inline constexpr int kRealMove = 1;
 inline constexpr int kWeakMove = 2;
-} // namespace verdict
+}  // namespace verdict
 
 // The base of every solitaire: rule flags, scoring by holder roles, animated placement, the automatic
 // move, the move search and hints, the state string and the saved game.
 class CardGame : public BrixGame {
-public:
+ public:
   static constexpr char kStandardScore = 's';
   static constexpr char kCashScore = '$';
   static constexpr int kUnlimitedRedeals = -1;
@@ -115,7 +115,7 @@ public:
   bool areCardsHidden() const { return cardsHidden_; }
   bool isBusy() const { return busy_; }
 
-protected:
+ protected:
   // Adds a card to the result list unless it is there already.
   static void addHint(eng::RefVector<Bit>& list, Bit* card);
 

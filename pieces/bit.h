@@ -8,7 +8,7 @@ class BitHolder;
 
 // A movable piece on the table: a card, a dragged run of cards or a menu-bar button.
 class Bit : public eng::Sprite {
-public:
+ public:
   // Move actions carry this tag so that a new move replaces a running one.
   static constexpr int kMoveActionTag = 101010;
   // A lifted piece sits above everything on the table and grows a little.
@@ -46,12 +46,12 @@ public:
   int getRaiseDelay() const { return raiseDelay_; }
   void setRaiseDelay(int frames) { raiseDelay_ = frames; }
 
-protected:
+ protected:
   Bit() = default;
   // The scale a piece returns to when put down: the shared card scale for cards, 1 for others.
   eng::Vec2 normalScale() const;
 
-private:
+ private:
   int savedZOrder_ = 0;
   float savedRotation_ = 0.0f;
   bool pickedUp_ = false;

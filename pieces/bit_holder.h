@@ -18,12 +18,12 @@ inline constexpr int kFreeCell = 7;
 inline constexpr int kSidePile = 8;
 // Left out of the state string and the move search.
 inline constexpr int kExcluded = 99999;
-} // namespace role
+}  // namespace role
 
 // A place that holds pieces: stocks, wastes, foundations, cells and fanned columns derive from it.
 // Every holder enters the program-wide holder registry when built; its index there is its number.
 class BitHolder : public eng::Sprite {
-public:
+ public:
   static constexpr int kHighlightZ = 200;
   static constexpr float kHighlightFadeSeconds = 0.1f;
 
@@ -55,11 +55,13 @@ public:
   int getUserValue() const { return userValue_; }
   void setUserValue(int value) { userValue_ = value; }
 
-protected:
+ protected:
   // Enters the registry and takes its number.
   BitHolder();
   // Forgets the held bit when it left this holder (and is not lifted); shared by bit() and setBit().
   void forgetStrayBit();
+  // Re-parents a piece that lies in another node to this holder; returns where it was, in world space.
+  eng::Vec2 adoptPiece(Bit* bit, bool cleanup);
 
   Bit* heldBit_ = nullptr;
   bool highlighted_ = false;

@@ -7,7 +7,7 @@
 // A piece with a back and a front that knows its serial number and which way up it lies.
 // All cards share one size, one display scale and one back.
 class Card : public Bit {
-public:
+ public:
   // Cards are created with this tag; holders take other tags.
   static constexpr int kCardTag = 100049;
   static constexpr float kTurnHalfSeconds = 0.1f;
@@ -48,7 +48,7 @@ public:
   static eng::SpriteFrame* getCustomBackPicture();
   static eng::SpriteFrame* getComposedBack();
 
-protected:
+ protected:
   Card() = default;
   // The common creation steps of every card class.
   bool initCard(int serial);

@@ -8,7 +8,7 @@ class Card;
 
 // A pile of which only the top card is displayed: stocks, foundations, cells, single-card wastes.
 class Deck : public BitHolder {
-public:
+ public:
   static constexpr int kDeckTag = 100050;
   static constexpr int kBadgeZ = 101;
   static constexpr float kBadgeSide = 0.25f;
@@ -64,7 +64,7 @@ public:
   bool dropBitAtPoint(Bit* bit, const eng::Vec2& point) override;
   void setVisible(bool visible) override;
 
-protected:
+ protected:
   Deck() = default;
   bool initDeck();
   // Moves a card into this deck's node at `to`: re-parented with an animation when it lies elsewhere.

@@ -5,7 +5,7 @@
 // A temporary piece carrying a run of cards taken from a stack while the player drags it.
 // Its cards are its own children.
 class DraggedStack : public Bit {
-public:
+ public:
   static constexpr int kDraggedZ = 100;
   static constexpr int kFirstCardZ = 101;
 
@@ -16,13 +16,13 @@ public:
   // The first (lowest) card, or null for an empty run.
   Bit* firstBit();
 
-protected:
+ protected:
   DraggedStack() = default;
 };
 
 // The move search's probe: carries a run without becoming the cards' parent, so nothing moves on screen.
 class DraggedStackTest : public DraggedStack {
-public:
+ public:
   static DraggedStackTest* create();
   ~DraggedStackTest() override;
 
@@ -30,7 +30,7 @@ public:
   void setBits(const eng::RefVector<Bit>& list) { carried_ = list; }
   void clearBits() { carried_.clear(); }
 
-protected:
+ protected:
   DraggedStackTest() = default;
 
   eng::RefVector<Bit> carried_;

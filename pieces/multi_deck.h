@@ -5,7 +5,7 @@
 // A deck that also fans the two cards under its top card to the side (the waste of a three-card game).
 // Bursts of changes are coalesced into one delayed redisplay.
 class MultiDeck : public Deck {
-public:
+ public:
   static constexpr float kRedisplayDelay = 0.1f;
   static constexpr float kObsoleteDelay = 0.5f;
   static constexpr int kFanSteps = 6;
@@ -22,7 +22,7 @@ public:
   void pending(eng::Node* node);
   void showCard(Card* card);
 
-protected:
+ protected:
   MultiDeck() = default;
 
   bool showMultiple_ = false;

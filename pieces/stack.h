@@ -10,7 +10,7 @@ class Card;
 // reserves, rows. Face-down cards take half a step. A column that runs off its frame is compressed
 // once the cards have come to rest, and expanded again when it fits.
 class Stack : public BitHolder {
-public:
+ public:
   static constexpr int kNoWrap = 2147483647;
   static constexpr float kPortraitStretch = 1.5f;
   static constexpr float kSettleMoveSeconds = 0.12f;
@@ -23,8 +23,9 @@ public:
   static constexpr int kContentsOpacity = 128;
 
   static Stack* initWithStartPosAndSpacingAndWrapIntervalAndWrapSpacing(const eng::Vec2& startPos,
-                                                                         const eng::Size& spacing, int wrapInterval,
-                                                                         const eng::Size& wrapSpacing);
+                                                                        const eng::Size& spacing,
+                                                                        int wrapInterval,
+                                                                        const eng::Size& wrapSpacing);
   static Stack* initWithStartPosAndSpacing(const eng::Vec2& startPos, const eng::Size& spacing);
   ~Stack() override;
 
@@ -77,11 +78,14 @@ public:
   float getShrinkFactor() const { return shrinkFactor_; }
   eng::Sprite* getContentsSprite() const { return contents_; }
 
-protected:
+ protected:
   Stack() = default;
-  bool initStack(const eng::Vec2& startPos, const eng::Size& spacing, int wrapInterval, const eng::Size& wrapSpacing);
+  bool initStack(const eng::Vec2& startPos, const eng::Size& spacing, int wrapInterval,
+                 const eng::Size& wrapSpacing);
   // Height the first card is displayed with (0 for an empty stack).
   float firstCardHeight() const;
+  // The summed steps of the cards below card i at that factor, before rounding.
+  eng::Vec2 fanOffset(int i, float scale) const;
   void moveCardsToFactor(float factor);
   void setIndexZOrders();
 

@@ -21,7 +21,7 @@ extern float YREZ;
 // The one table screen: it owns the game in play and everything on the table around it. One class,
 // split into files by concern (table_core.cpp, preferences.cpp, game_start.cpp, ...).
 class TarrowSolitaire : public eng::Layer {
-public:
+ public:
   static constexpr int kNoTouchTag = 11;
   static constexpr float kInitialBarHeight = 64.0f;
 
@@ -69,6 +69,8 @@ public:
 
   // Builds, deals and starts a game, replacing the one in play.
   void reallyStartGame(TWGames index);
+  // Destroys the game in play with its layer, holders and cards (no save).
+  void closeGame();
   static const char* getHumanNameForGame(int index);
   static const char* getLoggingNameForGame(int index);
 
@@ -91,7 +93,7 @@ public:
   static eng::Node* getUserInterfaceMarker();
   static void setUserInterfaceMarker(eng::Node* marker);
 
-protected:
+ protected:
   TarrowSolitaire() = default;
   // The part of a game start that tears down the old game's cards and holders.
   void tearDownGame();

@@ -11,7 +11,7 @@ class Stack;
 // Klondike: four foundations up in suit from the ace, seven columns down in alternating colours with
 // kings on empty columns, and a stock turned onto a waste.
 class KlondikeGame : public CardGame {
-public:
+ public:
   static constexpr int kColumns = 7;
   static constexpr int kFoundations = 4;
   static constexpr float kCardWidthOfPitch = 0.9f;
@@ -53,7 +53,7 @@ public:
   Stack* getColumn(int i) const { return columns_[i]; }
   bool isDead() const { return dead_; }
 
-protected:
+ protected:
   // Cash games start from the stored balance and pay the stake for a new deal.
   virtual void startScore();
   bool isColumn(BitHolder* holder) const;
@@ -70,15 +70,15 @@ protected:
 };
 
 class KlondikeOneCard : public KlondikeGame {
-public:
+ public:
   int turnOverCardCount() override { return 1; }
 };
 
 class VegasSolitaire : public KlondikeOneCard {
-public:
+ public:
   int redeals() override { return 0; }
   char scoreType() override { return kCashScore; }
 
-protected:
+ protected:
   void startScore() override;
 };

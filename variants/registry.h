@@ -2,10 +2,13 @@
 
 #include <vector>
 
+#include "game/tw_games.h"
+
 class CardGame;
 
 // The game factory. Each family file registers its catalogue indexes with a static initializer:
-//   static const bool registered = registerGame(kKlondike1Card, [] () -> CardGame* { return new KlondikeOneCard; });
+//   static const bool registered = registerGame(kKlondike1Card, [] () -> CardGame* { return new
+//   KlondikeOneCard; });
 using GameFactory = CardGame* (*)();
 
 // Returns false when the index is out of range or already taken (the first registration stays).

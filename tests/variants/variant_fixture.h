@@ -9,13 +9,14 @@
 
 #include "engine/engine.h"
 #include "game/card_game.h"
+#include "game/tw_games.h"
 #include "pieces/bit.h"
 #include "pieces/bit_holder.h"
 
 class TarrowSolitaire;
 
 class VariantFixture : public ::testing::Test {
-protected:
+ public:
   static constexpr float kFrameSeconds = 1.0f / 60.0f;
 
   void SetUp() override;
@@ -25,7 +26,10 @@ protected:
   void setScreenSize(float width, float height);
   // Deals the game of that catalogue index through the table's game start.
   CardGame* startGame(int catalogueIndex);
-  template <class T> T* game() const { return dynamic_cast<T*>(game_); }
+  template <class T>
+  T* game() const {
+    return dynamic_cast<T*>(game_);
+  }
   CardGame* cardGame() const { return game_; }
   TarrowSolitaire* table() const { return table_; }
 

@@ -1,0 +1,347 @@
+#include "pieces/stack.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "game/card_game.h"
+#include "pieces/card.h"
+#include "pieces/dragged_stack.h"
+#include "table/table_entry.h"
+
+namespace {
+
+// The screen's frame size decides the portrait stretch of a new column.
+bool screenIsPortrait() {
+  eng::View* view = eng::Director::getInstance()->getView();
+  if (!view) return false;
+  const eng::Size frame = view->getFrameSize();
+  return frame.width < frame.height;
+}
+
+}  // namespace
+
+Stack* Stack::initWithStartPosAndSpacingAndWrapIntervalAndWrapSpacing(const eng::Vec2& startPos,
+                                                                      const eng::Size& spacing,
+                                                                      int wrapInterval,
+                                                                      const eng::Size& wrapSpacing) {
+  auto* stack = new Stack();
+  if (!stack->initStack(startPos, spacing, wrapInterval, wrapSpacing)) {
+    delete stack;
+    return nullptr;
+  }
+  stack->autorelease();
+  return stack;
+}
+
+Stack* Stack::initWithStartPosAndSpacing(const eng::Vec2& startPos, const eng::Size& spacing) {
+  return initWithStartPosAndSpacingAndWrapIntervalAndWrapSpacing(startPos, spacing, kNoWrap, {0, 0});
+}
+
+bool Stack::initStack(const eng::Vec2& startPos, const eng::Size& spacing, int wrapInterval,
+                      const eng::Size& wrapSpacing) {
+  if (!init()) return false;
+  spacing_ = spacing;
+  if (screenIsPortrait() && spacing_.width == 0) {
+    spacing_.height *= kPortraitStretch;
+    portraitStretched_ = true;
+  }
+  setAnchorPoint({0.5f, 0.5f});
+  setContentSize(Card::cardSize());
+  setScale(1.0f);
+  startPos_ = startPos;
+  wrapInterval_ = wrapInterval;
+  wrapSpacing_ = wrapSpacing;
+  TarrowSolitaire::addBitOrHolder(this);
+  return true;
+}
+
+Stack::~Stack() {
+  if (contents_) contents_->removeFromParentAndCleanup(true);
+  if (mask_) mask_->removeFromParentAndCleanup(true);
+  cards_.clear();
+}
+
+void Stack::setFrame(const eng::Rect& rect) {
+  frame_ = rect;
+  const eng::Vec2 anchor = getAnchorPoint();
+  setPosition(rect.origin.x + rect.size.width * anchor.x, rect.origin.y + rect.size.height * anchor.y);
+  setContentSize(rect.size);
+}
+
+void Stack::longFrame(eng::Rect& rect) {
+  float bottom = 0;
+  if (TarrowSolitaire* table = TarrowSolitaire::instance()) {
+    if (auto* game = table->getCurrentGame()) bottom = game->cardAtBottom();
+  }
+  if (!screenIsPortrait()) bottom -= Card::cardSize().height / 2;
+  const float top = rect.getMaxY();
+  rect.origin.y = bottom;
+  rect.size.height = top - bottom;
+}
+
+void Stack::setContents(const std::string& name) {
+  const eng::Vec2 place =
+      mirrored_ ? eng::Vec2(frame_.size.width - std::floor(startPos_.x), std::floor(startPos_.y))
+                : eng::Vec2(std::floor(startPos_.x), frame_.size.height - std::floor(startPos_.y));
+  if (!mask_) {
+    mask_ = eng::Sprite::createWithSpriteFrameName("ip_deck_mask.png");
+    if (mask_) {
+      resizeSprite(mask_, Card::cardSize());
+      mask_->setPosition(place);
+      addChild(mask_, -1);
+    }
+  }
+  if (contents_) {
+    contents_->removeFromParentAndCleanup(true);
+    contents_ = nullptr;
+  }
+  contents_ = eng::Sprite::createWithSpriteFrameName(name);
+  if (!contents_) return;
+  contents_->setName(name);
+  resizeSprite(contents_, Card::cardSize());
+  contents_->setPosition(place);
+  contents_->setOpacity(kContentsOpacity);
+  addChild(contents_, -1);
+}
+
+eng::RefVector<Bit> Stack::bits() const {
+  return cards_;
+}
+
+int Stack::indexOfBit(Bit* bit) const {
+  return static_cast<int>(cards_.index(bit));
+}
+
+Bit* Stack::topBit() const {
+  return cards_.empty() ? nullptr : cards_.back();
+}
+
+float Stack::firstCardHeight() const {
+  if (cards_.empty()) return 0;
+  const Bit* first = cards_.front();
+  return first->getContentSize().height * first->getScaleY();
+}
+
+eng::Vec2 Stack::fanOffset(int i, float scale) const {
+  float upStep = scale;
+  float halfBase = scale;
+  const float cardHeight = firstCardHeight();
+  if (TarrowSolitaire::isPortraitTable() && !cards_.empty()) {
+    const float h = spacing_.height;
+    if (h > 0.5f * cardHeight) {
+      halfBase = upStep = scale * 0.5f;
+    } else if (h > 0 && h < 0.2f * cardHeight) {
+      upStep = scale * 1.5f;
+    }
+  }
+  eng::Vec2 offset;
+  const int count = static_cast<int>(cards_.size());
+  for (int k = 0; k < i; ++k) {
+    // Positions past the end lay out as face-up cards would.
+    const auto* card = k < count ? dynamic_cast<const Card*>(cards_.at(static_cast<size_t>(k))) : nullptr;
+    const bool faceUp = k >= count || !card || card->isFaceUp();
+    const float step = (faceUp && !halfSpacing_) ? upStep : 0.5f * halfBase;
+    offset.x += step * spacing_.width;
+    offset.y += step * spacing_.height;
+  }
+  return offset;
+}
+
+eng::Vec2 Stack::positionForIndex(int i, float scale, float* outBottom) const {
+  const eng::Vec2 d = fanOffset(i, scale);
+  if (outBottom)
+    *outBottom = YREZ - std::floor(frame_.size.height - (d.y + startPos_.y) - firstCardHeight() / 2);
+  if (mirrored_) return {frame_.size.width - std::floor(d.x + startPos_.x), std::floor(d.y + startPos_.y)};
+  return {std::floor(d.x + startPos_.x), frame_.size.height - std::floor(d.y + startPos_.y)};
+}
+
+void Stack::setIndexZOrders() {
+  for (size_t k = 0; k < cards_.size(); ++k) cards_.at(k)->setLocalZOrder(static_cast<int>(k));
+}
+
+void Stack::moveCardsToFactor(float factor) {
+  for (size_t k = 0; k < cards_.size(); ++k)
+    cards_.at(k)->moveTo(positionForIndex(static_cast<int>(k), factor));
+}
+
+void Stack::shrinkStack() {
+  if (cards_.empty()) return;
+  const int n = static_cast<int>(cards_.size());
+  const float c = Card::cardSize().height;
+  const float h = firstCardHeight();
+  const float dy = fanOffset(n - 1, 1.0f).y;
+  const float bottom = frame_.size.height - (dy + startPos_.y) - h / 2;
+  const float roundedBottom = frame_.size.height - std::floor(dy + startPos_.y) - h / 2;
+  const float top = std::floor(frame_.size.height - startPos_.y + h / 2);
+  if (roundedBottom <= -c / 4) {
+    shrinkFactor_ = std::min(1.0f, kShrinkFill * (top + c / 4) / (top - bottom));
+    moveCardsToFactor(shrinkFactor_);
+  } else if (shrinkFactor_ < 1) {
+    shrinkFactor_ = 1;
+    moveCardsToFactor(1);
+  }
+  setIndexZOrders();
+}
+
+void Stack::queueShrinkMission() {
+  if (TarrowSolitaire::getTimeMultiplier() == 0) {
+    shrinkStack();
+    return;
+  }
+  if (cards_.empty() || shrinkScheduled_) return;
+  shrinkQueued_ = true;
+  if (TarrowSolitaire::anyMoves()) {
+    runAction(eng::Sequence::create(eng::DelayTime::create(kShrinkRetryDelay),
+                                    eng::CallFunc::create([this] { queueShrinkMission(); }), nullptr));
+    return;
+  }
+  shrinkScheduled_ = true;
+  runAction(eng::Sequence::create(eng::DelayTime::create(kShrinkDelay * TarrowSolitaire::getTimeMultiplier()),
+                                  eng::CallFunc::create([this] { shrinkMission(); }), nullptr));
+}
+
+void Stack::shrinkMission() {
+  if (TarrowSolitaire::anyMoves()) {
+    runAction(eng::Sequence::create(eng::DelayTime::create(kShrinkBusyRetryDelay),
+                                    eng::CallFunc::create([this] { shrinkMission(); }), nullptr));
+    return;
+  }
+  shrinkQueued_ = false;
+  if (shrinkScheduled_) {
+    shrinkScheduled_ = false;
+    if (!cards_.empty()) shrinkStack();
+  }
+}
+
+void Stack::setZAndQueue() {
+  eng::Sprite::setLocalZOrder(0);
+  if (getParent()) getParent()->reorderChild(this, 0);
+  if (!shrinkQueued_) queueShrinkMission();
+}
+
+void Stack::addBit(Bit* bit) {
+  if (!bit) return;
+  if (auto* run = dynamic_cast<DraggedStack*>(bit)) {
+    if (dynamic_cast<Stack*>(run->getParent())) {
+      // A run put back by a tap: its cards stay where they are on screen.
+      for (Bit* card : run->bits()) {
+        // The run's space is the stack's own, so each card keeps the position it has.
+        const int z = static_cast<int>(cards_.size());
+        cards_.pushBack(card);
+        card->removeFromParentAndCleanup(false);
+        addChild(card, z);
+      }
+    } else {
+      for (Bit* card : run->bits()) addBit(card);
+      // A dropped run is empty now and leaves the table; it stays alive until the end of the frame.
+      if (run->getParent()) {
+        run->retain();
+        run->autorelease();
+        run->removeFromParentAndCleanup(true);
+      }
+    }
+    setIndexZOrders();
+    return;
+  }
+  const int previous = static_cast<int>(cards_.size());
+  cards_.pushBack(bit);
+  const eng::Vec2 p = positionForIndex(previous, shrinkFactor_);
+  eng::Node* parent = bit->getParent();
+  if (parent == this) {
+    bit->setPosition(p);
+  } else if (parent) {
+    animateToStack(bit, adoptPiece(bit, false), p);
+  } else {
+    addChild(bit);
+    bit->setPosition(p);
+    if (!shrinkQueued_) queueShrinkMission();
+  }
+  setIndexZOrders();
+}
+
+void Stack::animateToStack(Bit* bit, const eng::Vec2& fromWorld, const eng::Vec2& to) {
+  bit->setPosition(convertToNodeSpace(fromWorld));
+  setLocalZOrder(kFlyingStackZ);
+  const float m = TarrowSolitaire::getTimeMultiplier();
+  eng::FiniteTimeAction* move = eng::MoveTo::create(kSettleMoveSeconds * m, to);
+  move->setTag(Bit::kMoveActionTag);
+  bit->runAction(eng::Sequence::create(
+      eng::Spawn::create(
+          move, eng::ScaleTo::create(kSettleScaleSeconds * m, Card::getCardScaleX(), Card::getCardScaleY()),
+          nullptr),
+      eng::CallFunc::create([this] { setZAndQueue(); }), nullptr));
+}
+
+void Stack::removeBitFromStack(Bit* bit) {
+  if (cards_.contains(bit)) cards_.eraseObject(bit);
+  if (!shrinkQueued_) queueShrinkMission();
+}
+
+void Stack::removeBit(Bit* bit) {
+  if (cards_.contains(bit)) {
+    bit->retain();
+    bit->removeFromParentAndCleanup(true);
+    cards_.eraseObject(bit);
+    bit->release();
+  }
+  if (!shrinkQueued_) queueShrinkMission();
+}
+
+eng::RefVector<Bit> Stack::removeAllBits() {
+  eng::RefVector<Bit> list = cards_;
+  for (Bit* card : list) card->removeFromParentAndCleanup(true);
+  cards_.clear();
+  return list;
+}
+
+bool Stack::empty() {
+  return cards_.empty();
+}
+
+Bit* Stack::canDragBit(Bit* bit) {
+  const int i = indexOfBit(bit);
+  const int n = static_cast<int>(cards_.size());
+  if (i >= n - 1) {
+    if (!bit) return nullptr;
+    bit->retain();
+    bit->autorelease();
+    cards_.eraseObject(bit);
+    return bit;
+  }
+  if (i < 0 || !dragsRuns_) return nullptr;
+  eng::RefVector<Bit> run;
+  for (int k = i; k < n; ++k) {
+    auto* card = dynamic_cast<Card*>(cards_.at(static_cast<size_t>(k)));
+    if (!card || !card->isFaceUp()) return nullptr;
+    run.pushBack(card);
+  }
+  const eng::Vec2 touched = bit->getPosition();
+  for (Bit* card : run) cards_.eraseObject(card);
+  DraggedStack* dragged = DraggedStack::initWithBits(run);
+  addChild(dragged, DraggedStack::kDraggedZ);
+  // Anchor and position put the touched card exactly where it was, so nothing moves on screen.
+  const eng::Size box = dragged->getContentSize();
+  const eng::Vec2 inRun = bit->getPosition();
+  if (box.width > 0 && box.height > 0) dragged->setAnchorPoint({inRun.x / box.width, inRun.y / box.height});
+  dragged->setPosition(touched);
+  return dragged;
+}
+
+void Stack::cancelDragBit(Bit* bit) {
+  if (!bit) return;
+  addBit(bit);
+  if (dynamic_cast<DraggedStack*>(bit)) bit->removeFromParentAndCleanup(true);
+}
+
+void Stack::draggedBitTo(Bit*, BitHolder*) {
+  if (!shrinkQueued_) queueShrinkMission();
+}
+
+bool Stack::dropBitAtPoint(Bit* bit, const eng::Vec2&) {
+  addBit(bit);
+  return true;
+}
+
+eng::Vec2 Stack::getHolderHomePosition() {
+  return getPosition() + eng::Vec2(frame_.size.width, frame_.size.height);
+}
