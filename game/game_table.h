@@ -4,7 +4,7 @@
 
 // A layer class with no behaviour of its own.
 class GameTable : public eng::Layer {
-public:
+ public:
   GameTable() = default;
   ~GameTable() override = default;
 };

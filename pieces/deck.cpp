@@ -73,7 +73,7 @@ Deck::~Deck() {
 
 std::string Deck::badgeFrameName(int count) {
   if (count > 99) return "b99p.png";
-  char name[16];
+  char name[32];
   std::snprintf(name, sizeof name, "b%02d.png", count);
   return name;
 }
