@@ -1,0 +1,67 @@
+#include "png_writer.hpp"
+
+#include <png.h>
+
+#include <cstdio>
+#include <vector>
+
+namespace artgen {
+
+namespace {
+
+// Cairo keeps premultiplied colour; PNG wants straight alpha.
+void unpremultiply_row(const uint32_t* src, int width, bool opaque, std::vector<png_byte>& out) {
+  const int channels = opaque ? 3 : 4;
+  out.resize(static_cast<size_t>(width) * static_cast<size_t>(channels));
+  for (int x = 0; x < width; ++x) {
+    const uint32_t p = src[x];
+    const unsigned a = p >> 24;
+    unsigned r = (p >> 16) & 0xff;
+    unsigned g = (p >> 8) & 0xff;
+    unsigned b = p & 0xff;
+    if (a != 0 && a != 255) {
+      r = (r * 255 + a / 2) / a;
+      g = (g * 255 + a / 2) / a;
+      b = (b * 255 + a / 2) / a;
+    }
+    png_byte* d = &out[static_cast<size_t>(x) * static_cast<size_t>(channels)];
+    d[0] = static_cast<png_byte>(r > 255 ? 255 : r);
+    d[1] = static_cast<png_byte>(g > 255 ? 255 : g);
+    d[2] = static_cast<png_byte>(b > 255 ? 255 : b);
+    if (!opaque) d[3] = static_cast<png_byte>(a);
+  }
+}
+
+}  // namespace
+
+bool write_png(const Image& image, const std::string& path, bool opaque) {
+  FILE* file = std::fopen(path.c_str(), "wb");
+  if (file == nullptr) {
+    std::fprintf(stderr, "artgen: cannot write %s\n", path.c_str());
+    return false;
+  }
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  if (png == nullptr || info == nullptr || setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    std::fclose(file);
+    std::fprintf(stderr, "artgen: PNG encoding failed for %s\n", path.c_str());
+    return false;
+  }
+  png_init_io(png, file);
+  png_set_compression_level(png, 9);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(image.width()), static_cast<png_uint_32>(image.height()),
+               8, opaque ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  std::vector<png_byte> line;
+  for (int y = 0; y < image.height(); ++y) {
+    unpremultiply_row(image.row(y), image.width(), opaque, line);
+    png_write_row(png, line.data());
+  }
+  png_write_end(png, info);
+  png_destroy_write_struct(&png, &info);
+  return std::fclose(file) == 0;
+}
+
+}  // namespace artgen

@@ -1,0 +1,38 @@
+// Sprite sheets: frames packed into one texture, written as "<name>.png" with the frame list "<name>.plist".
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "image.hpp"
+
+namespace artgen {
+
+struct Frame {
+  std::string name;  // the frame name the game asks for, e.g. "i1.png"
+  Image image;
+};
+
+struct Sheet {
+  std::string name;  // file stem, e.g. "ipcardshd"
+  std::vector<Frame> frames;
+  int max_width = 4096;
+  bool opaque = false;  // every frame fully opaque: write the texture without alpha
+};
+
+// Space around every frame in the texture; the frame's edge pixels are extruded into it.
+constexpr int kFramePadding = 2;
+
+struct PlacedFrame {
+  std::string name;
+  int x = 0, y = 0, width = 0, height = 0;
+};
+
+// Shelf packing in the order given: deterministic and good for frames of similar sizes.
+[[nodiscard]] std::vector<PlacedFrame> pack(const std::vector<Frame>& frames, int max_width,
+                                            int* texture_width, int* texture_height);
+
+// Writes dir/<name>.png and dir/<name>.plist. False on an I/O failure (with a message).
+[[nodiscard]] bool write_sheet(const Sheet& sheet, const std::string& dir);
+
+}  // namespace artgen
