@@ -1,0 +1,99 @@
+// Textures and the texture cache. A Texture2D keeps its decoded pixels until the renderer first needs
+// it, then uploads them; its pixel size is known from the moment it exists.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "engine/image.h"
+#include "engine/math.h"
+#include "engine/ref.h"
+
+struct SDL_Texture;
+
+namespace eng {
+
+class Renderer;
+
+class Texture2D : public Ref {
+ public:
+  Texture2D();
+  ~Texture2D() override;
+
+  // Takes a copy of the image's pixels.
+  [[nodiscard]] bool initWithImage(Image* image);
+  // A render-target texture (used by RenderTexture); needs a renderer.
+  [[nodiscard]] bool initAsRenderTarget(Renderer* renderer, int pixelsWide, int pixelsHigh);
+
+  int getPixelsWide() const { return pixelsWide_; }
+  int getPixelsHigh() const { return pixelsHigh_; }
+  // In points, which are pixels in this engine.
+  Size getContentSize() const {
+    return Size(static_cast<float>(pixelsWide_), static_cast<float>(pixelsHigh_));
+  }
+  bool hasPremultipliedAlpha() const { return false; }
+  // Linear filtering (the default) or nearest-pixel sampling.
+  void setAntiAliasTexParameters();
+  void setAliasTexParameters();
+  bool isAntiAliased() const { return antiAlias_; }
+  // The key this texture has in the texture cache ("" when it is not cached).
+  const std::string& getPath() const { return path_; }
+  void setPath(const std::string& path) { path_ = path; }
+  bool isRenderTarget() const { return renderTarget_; }
+
+  // The SDL texture for `renderer`, uploading the pixels on first use; nullptr when it cannot be made.
+  SDL_Texture* getSDLTexture(Renderer* renderer);
+  // Reads the pixels back (from the kept pixels, or from the GPU for render targets).
+  Image* newImage(Renderer* renderer);
+  // Drops the uploaded copy (for example after the renderer was recreated); pixels stay available
+  // only while the texture has not been uploaded yet or was made from an image that is kept.
+  void releaseSDLTexture();
+
+ private:
+  int pixelsWide_ = 0;
+  int pixelsHigh_ = 0;
+  bool antiAlias_ = true;
+  bool renderTarget_ = false;
+  std::string path_;
+  std::vector<unsigned char> pixels_;
+  SDL_Texture* sdlTexture_ = nullptr;
+  Renderer* owner_ = nullptr;
+};
+
+class TextureCache {
+ public:
+  // The director's cache.
+  static TextureCache* getInstance();
+  TextureCache();
+  ~TextureCache();
+
+  // Loads (or returns the cached) texture for a file name resolved through FileUtils. A name with an
+  // extension other than .png falls back to the .png of the same stem when the file itself is
+  // missing. Missing or undecodable: one message on stderr naming the file, nullptr.
+  Texture2D* addImage(const std::string& path);
+  // Caches a texture made from `image` under `key` (an existing key returns the cached texture).
+  Texture2D* addImage(Image* image, const std::string& key);
+  // Decodes on a worker thread; `callback` runs on the main thread (during a later frame) with the
+  // texture, or nullptr when the file could not be loaded.
+  void addImageAsync(const std::string& path, const std::function<void(Texture2D*)>& callback);
+  Texture2D* getTextureForKey(const std::string& key) const;
+  void removeTexture(Texture2D* texture);
+  void removeTextureForKey(const std::string& key);
+  // Drops cached textures nothing else retains.
+  void removeUnusedTextures();
+  void removeAllTextures();
+  // Forgets every uploaded SDL texture (after the renderer is recreated).
+  void releaseAllSDLTextures();
+  std::size_t getTextureCount() const { return textures_.size(); }
+  // The key a file name is cached under: its full path after resolution ("" when it does not exist).
+  static std::string resolveImagePath(const std::string& path);
+
+ private:
+  struct AsyncState;
+  std::unordered_map<std::string, Texture2D*> textures_;
+  std::shared_ptr<AsyncState> async_;
+};
+
+}  // namespace eng

@@ -1,0 +1,352 @@
+#include "engine/director.h"
+
+#include <SDL.h>
+
+#include <thread>
+
+#include "engine/action_manager.h"
+#include "engine/application.h"
+#include "engine/event_dispatcher.h"
+#include "engine/image.h"
+#include "engine/label.h"
+#include "engine/ref.h"
+#include "engine/renderer.h"
+#include "engine/scene.h"
+#include "engine/scheduler.h"
+#include "engine/sprite_frame.h"
+#include "engine/texture.h"
+#include "engine/view.h"
+#include "internal.h"
+
+namespace eng {
+
+namespace {
+Director* instance = nullptr;
+// Off-screen size used for render textures when no view exists.
+constexpr float kFallbackViewSize = 16;
+}  // namespace
+
+ActionManager* liveActionManager() {
+  return instance ? instance->getActionManager() : nullptr;
+}
+Scheduler* liveScheduler() {
+  return instance ? instance->getScheduler() : nullptr;
+}
+EventDispatcher* liveEventDispatcher() {
+  return instance ? instance->getEventDispatcher() : nullptr;
+}
+
+Director* Director::getInstance() {
+  if (!instance) instance = new Director();
+  return instance;
+}
+
+void Director::destroyInstance() {
+  if (!instance) return;
+  instance->purgeDirector();
+  delete instance;
+  instance = nullptr;
+}
+
+Director::Director()
+    : scheduler_(new Scheduler()),
+      actionManager_(new ActionManager()),
+      eventDispatcher_(new EventDispatcher()),
+      textureCache_(new TextureCache()),
+      lastTime_(std::chrono::steady_clock::now()) {}
+
+Director::~Director() = default;
+
+void Director::purgeDirector() {
+  if (runningScene_) {
+    runningScene_->onExit();
+    runningScene_->cleanup();
+    runningScene_->release();
+    runningScene_ = nullptr;
+  }
+  if (nextScene_) {
+    nextScene_->release();
+    nextScene_ = nullptr;
+  }
+  for (Scene* s : sceneStack_) {
+    s->cleanup();
+    s->release();
+  }
+  sceneStack_.clear();
+  PoolManager::getInstance()->getCurrentPool()->clear();
+  SpriteFrameCache::destroyInstance();
+  BMFont::clearCache();
+  textureCache_->removeAllTextures();
+  PoolManager::getInstance()->getCurrentPool()->clear();
+  // Nodes released from here on must not reach the subsystems being deleted.
+  Scheduler* scheduler = scheduler_;
+  ActionManager* actions = actionManager_;
+  EventDispatcher* events = eventDispatcher_;
+  TextureCache* textures = textureCache_;
+  View* view = view_;
+  View* fallback = fallbackView_;
+  instance = nullptr;
+  delete actions;
+  delete events;
+  delete scheduler;
+  delete textures;
+  if (fallback) fallback->release();
+  if (view) view->release();
+  PoolManager::getInstance()->getCurrentPool()->clear();
+  instance = this;
+  scheduler_ = nullptr;
+  actionManager_ = nullptr;
+  eventDispatcher_ = nullptr;
+  textureCache_ = nullptr;
+  view_ = nullptr;
+  fallbackView_ = nullptr;
+}
+
+// --- scenes ---------------------------------------------------------------------------------------
+
+void Director::runWithScene(Scene* scene) {
+  if (!scene) return;
+  if (runningScene_) {
+    replaceScene(scene);
+    return;
+  }
+  scene->retain();
+  runningScene_ = scene;
+  scene->onEnter();
+}
+
+void Director::replaceScene(Scene* scene) {
+  if (!scene) return;
+  if (!runningScene_) {
+    runWithScene(scene);
+    return;
+  }
+  scene->retain();
+  if (nextScene_) nextScene_->release();
+  nextScene_ = scene;
+}
+
+void Director::pushScene(Scene* scene) {
+  if (!scene) return;
+  if (!runningScene_) {
+    runWithScene(scene);
+    return;
+  }
+  runningScene_->onExit();
+  sceneStack_.push_back(runningScene_);
+  scene->retain();
+  runningScene_ = scene;
+  scene->onEnter();
+}
+
+void Director::popScene() {
+  if (sceneStack_.empty()) {
+    end();
+    return;
+  }
+  Scene* old = runningScene_;
+  old->onExit();
+  old->cleanup();
+  runningScene_ = sceneStack_.back();
+  sceneStack_.pop_back();
+  old->release();
+  runningScene_->onEnter();
+}
+
+void Director::setNextScene() {
+  if (!nextScene_) return;
+  Scene* next = nextScene_;
+  nextScene_ = nullptr;
+  if (runningScene_) {
+    runningScene_->onExit();
+    runningScene_->cleanup();
+    runningScene_->release();
+  }
+  runningScene_ = next;
+  runningScene_->onEnter();
+}
+
+// --- view -----------------------------------------------------------------------------------------
+
+void Director::setView(View* view) {
+  if (view == view_) return;
+  if (view) view->retain();
+  if (view_) view_->release();
+  view_ = view;
+  nextDeltaTimeZero_ = true;
+}
+
+Renderer* Director::getRenderer() {
+  if (view_ && view_->getRenderer()) return view_->getRenderer();
+  if (!fallbackView_) {
+    fallbackView_ = View::createHeadless(Size(kFallbackViewSize, kFallbackViewSize));
+    if (fallbackView_) fallbackView_->retain();
+  }
+  return fallbackView_ ? fallbackView_->getRenderer() : nullptr;
+}
+
+Size Director::getWinSize() const {
+  return view_ ? view_->getDesignResolutionSize() : Size::ZERO;
+}
+Size Director::getVisibleSize() const {
+  return view_ ? view_->getVisibleSize() : Size::ZERO;
+}
+Vec2 Director::getVisibleOrigin() const {
+  return view_ ? view_->getVisibleOrigin() : Vec2::ZERO;
+}
+
+Vec2 Director::convertToGL(const Vec2& p) const {
+  if (view_) return view_->convertFromWindow(p);
+  return Vec2(p.x, -p.y);
+}
+
+Vec2 Director::convertToUI(const Vec2& p) const {
+  if (view_) return view_->convertToWindow(p);
+  return Vec2(p.x, -p.y);
+}
+
+// --- time -----------------------------------------------------------------------------------------
+
+void Director::setAnimationInterval(float seconds) {
+  if (seconds > 0) animationInterval_ = seconds;
+}
+
+void Director::pause() {
+  paused_ = true;
+}
+
+void Director::resume() {
+  paused_ = false;
+  nextDeltaTimeZero_ = true;
+}
+
+void Director::stopAnimation() {
+  animating_ = false;
+}
+
+void Director::startAnimation() {
+  animating_ = true;
+  nextDeltaTimeZero_ = true;
+}
+
+void Director::end() {
+  ending_ = true;
+}
+
+// --- frames ---------------------------------------------------------------------------------------
+
+void Director::mainLoop() {
+  auto now = std::chrono::steady_clock::now();
+  float dt = std::chrono::duration<float>(now - lastTime_).count();
+  lastTime_ = now;
+  if (nextDeltaTimeZero_) {
+    dt = 0;
+    nextDeltaTimeZero_ = false;
+  }
+  // A stall (debugger, dragged window) must not make everything jump.
+  constexpr float kMaxFrameTime = 0.25f;
+  if (dt > kMaxFrameTime) dt = animationInterval_;
+  frame(dt);
+}
+
+void Director::stepFrame(float dt) {
+  frame(dt < 0 ? 0 : dt);
+}
+
+void Director::frame(float dt) {
+  if (view_) view_->pollEvents();
+  setNextScene();
+  deltaTime_ = dt;
+  if (!paused_) {
+    scheduler_->update(dt);
+    actionManager_->update(dt);
+  } else {
+    scheduler_->runMainThreadTasks();
+  }
+  drawScene();
+  ++totalFrames_;
+  PoolManager::getInstance()->getCurrentPool()->clear();
+}
+
+void Director::drawScene() {
+  if (!view_ || !view_->getRenderer()) return;
+  Renderer* renderer = view_->getRenderer();
+  renderer->beginFrame(clearColor_);
+  if (runningScene_) runningScene_->visit(renderer, AffineTransform::IDENTITY, false);
+  renderer->endFrame();
+  frameDrawn_ = true;
+  view_->swapBuffers();
+}
+
+int Director::run() {
+  lastTime_ = std::chrono::steady_clock::now();
+  nextDeltaTimeZero_ = true;
+  while (!ending_ && !(view_ && view_->windowShouldClose())) {
+    auto start = std::chrono::steady_clock::now();
+    if (animating_) {
+      mainLoop();
+    } else {
+      if (view_) view_->pollEvents();
+      scheduler_->runMainThreadTasks();
+      PoolManager::getInstance()->getCurrentPool()->clear();
+    }
+    auto target = start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                              std::chrono::duration<float>(animationInterval_));
+    auto now = std::chrono::steady_clock::now();
+    if (now < target) std::this_thread::sleep_for(target - now);
+  }
+  return 0;
+}
+
+Image* Director::captureFrame() {
+  if (!view_ || !view_->getRenderer()) return nullptr;
+  Renderer* renderer = view_->getRenderer();
+  // Redraw the current state (time does not advance) and read it before presenting.
+  renderer->beginFrame(clearColor_);
+  if (runningScene_) runningScene_->visit(renderer, AffineTransform::IDENTITY, false);
+  renderer->flush();
+  Image* image = renderer->readPixels();
+  renderer->endFrame();
+  return image;
+}
+
+bool Director::saveScreenshot(const std::string& path) {
+  Image* image = captureFrame();
+  if (!image) {
+    logMessage("screenshot: there is no view to capture");
+    return false;
+  }
+  bool ok = image->saveToFile(path);
+  if (!ok) logMessage("screenshot: could not write " + path);
+  image->release();
+  return ok;
+}
+
+// --- scripted input -------------------------------------------------------------------------------
+
+void Director::injectTouch(EventTouch::EventCode phase, int id, const Vec2& location) {
+  eventDispatcher_->dispatchTouch(phase, id, location);
+}
+
+void Director::injectKey(EventKeyboard::KeyCode code, bool pressed) {
+  EventKeyboard event(code, pressed);
+  eventDispatcher_->dispatchEvent(&event);
+}
+
+void Director::injectScroll(const Vec2& location, float scrollX, float scrollY) {
+  EventMouse event(EventMouse::MouseEventType::MOUSE_SCROLL);
+  event.setLocation(location);
+  event.setScrollData(scrollX, scrollY);
+  eventDispatcher_->dispatchEvent(&event);
+}
+
+void Director::applicationDidEnterBackground() {
+  if (Application* app = Application::getInstance()) app->applicationDidEnterBackground();
+}
+
+void Director::applicationWillEnterForeground() {
+  if (Application* app = Application::getInstance()) app->applicationWillEnterForeground();
+  nextDeltaTimeZero_ = true;
+}
+
+}  // namespace eng

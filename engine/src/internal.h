@@ -1,0 +1,40 @@
+// Helpers shared by the engine's sources (not part of the public API).
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+#include "engine/ref.h"
+
+namespace eng {
+
+class ActionManager;
+class Director;
+class EventDispatcher;
+class Scheduler;
+
+// Runs init() and autoreleases; deletes and gives nullptr when init fails. Call with `new T(...)`
+// from inside T's create() so protected constructors stay protected.
+template <class T, class... Args>
+T* finishCreate(T* object, Args&&... args) {
+  if (!object) return nullptr;
+  if (!object->init(static_cast<Args&&>(args)...)) {
+    delete object;
+    return nullptr;
+  }
+  object->autorelease();
+  return object;
+}
+
+// The director's subsystems, or nullptr once it has been destroyed (destructors run late).
+ActionManager* liveActionManager();
+Scheduler* liveScheduler();
+EventDispatcher* liveEventDispatcher();
+
+// One line on stderr: "engine: <message>".
+void logMessage(const std::string& message);
+
+// The lower-case extension of a path including the dot ("" when none).
+std::string extensionOf(const std::string& path);
+
+}  // namespace eng

@@ -1,0 +1,27 @@
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+
+#include "engine/platform.h"
+#include "internal.h"
+
+namespace eng {
+
+void logMessage(const std::string& message) {
+  std::fprintf(stderr, "engine: %s\n", message.c_str());
+}
+
+std::string extensionOf(const std::string& path) {
+  auto slash = path.find_last_of('/');
+  auto dot = path.find_last_of('.');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return "";
+  std::string ext = path.substr(dot);
+  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+  return ext;
+}
+
+void messageBox(const std::string& message, const std::string& title) {
+  std::fprintf(stderr, "%s: %s\n", title.c_str(), message.c_str());
+}
+
+}  // namespace eng
