@@ -1,5 +1,6 @@
 // Loading, storing and resetting the statistics.
 
+#include <iterator>
 #include <string>
 
 #include "engine/settings_store.h"
@@ -11,10 +12,11 @@ constexpr const char* kLastWonKey = "lastwon";
 constexpr int kNoGame = -1;
 
 // Settings keys of the totals, in enumeration order.
-constexpr std::array<const char*, StatTracking::kStatCount> kTotalKeys = {
-    "ags",      "agw",  "agl", "tt",     "sc",      "hsc", "str",     "wonat",
-    "streakat", "pfor", "ca",  "frrank", "wrlrank", "win", "bestime",
+constexpr const char* kTotalKeys[] = {
+    "ags",    "agw",      "agl",  "tt", "sc",     "hsc",     "str", "wonat",
+    "lostat", "streakat", "pfor", "ca", "frrank", "wrlrank", "win", "bestime",
 };
+static_assert(std::size(kTotalKeys) == StatTracking::kStatCount, "one key per total");
 
 int defaultForStat(int stat) {
   switch (stat) {
