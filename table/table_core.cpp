@@ -53,6 +53,8 @@ bool TarrowSolitaire::initCore() {
   eng::SettingsStore* store = eng::SettingsStore::getInstance();
   deckChoice_ = store->getIntegerForKey("pref_deckChoice", kDefaultDeckChoice);
   tableScale_ = store->getIntegerForKey("pref_tableScale", kDefaultTableScale);
+  // The core alone restores no game; the full initialisation sets the flag again around its restore.
+  initialising_ = false;
   return true;
 }
 

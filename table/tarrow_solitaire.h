@@ -55,6 +55,8 @@ class TarrowSolitaire : public eng::Layer {
   // The current face-set choice, or the default when no table exists.
   static int currentDeckChoice();
   static bool isInitialising();
+  // The full initialisation keeps this set until the first game has been restored or dealt.
+  void setInitialising(bool on) { initialising_ = on; }
   // Whether the table was portrait at the last game start (false with no table).
   static bool isPortraitTable();
   static float barHeight();

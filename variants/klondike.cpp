@@ -13,6 +13,7 @@
 #include "stats/stat_tracking.h"
 #include "table/table_entry.h"
 #include "variants/registry.h"
+#include "variants/variant_helpers.h"
 
 namespace {
 
@@ -34,12 +35,6 @@ std::string feltForRedeals(int left) {
   char name[32];
   std::snprintf(name, sizeof name, "felt_%d.png", left);
   return name;
-}
-
-// The card that moves: the piece itself, or the lowest card of a dragged run.
-PlayingCard* movingCard(Bit* bit) {
-  if (auto* run = dynamic_cast<DraggedStack*>(bit)) return dynamic_cast<PlayingCard*>(run->firstBit());
-  return dynamic_cast<PlayingCard*>(bit);
 }
 
 }  // namespace
