@@ -1,0 +1,109 @@
+#include "options.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+
+namespace {
+constexpr int kMaxFrameSide = 16384;
+constexpr int kLastGame = 53;
+}  // namespace
+
+std::optional<int> parseInt(const std::string& text, int lo, int hi) {
+  if (text.empty() || text.size() > 11) return std::nullopt;
+  char* end = nullptr;
+  errno = 0;
+  const long v = std::strtol(text.c_str(), &end, 10);
+  if (errno != 0 || end != text.c_str() + text.size() || v < lo || v > hi) return std::nullopt;
+  // No leading '+' or spaces: strtol accepts them, a size or game number should not.
+  if (text[0] == '+' || text[0] == ' ') return std::nullopt;
+  return static_cast<int>(v);
+}
+
+std::optional<std::pair<int, int>> parseSize(const std::string& text) {
+  const auto x = text.find('x');
+  if (x == std::string::npos) return std::nullopt;
+  const auto w = parseInt(text.substr(0, x), 1, kMaxFrameSide);
+  const auto h = parseInt(text.substr(x + 1), 1, kMaxFrameSide);
+  if (!w || !h) return std::nullopt;
+  return std::make_pair(*w, *h);
+}
+
+const char* usageText() {
+  return "usage: tarrow-solitaire [--data-dir DIR] [--size WxH] [--headless] [--game N] [--server URL]\n"
+         "                        [--script FILE|-] [--version] [--help]\n"
+         "       tarrow-solitaire --engine-demo [--headless] [--screenshot FILE]\n";
+}
+
+ParseResult parseOptions(int argc, const char* const* argv) {
+  ParseResult r;
+  Options& o = r.options;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    auto value = [&](std::string& out) -> bool {
+      if (i + 1 >= argc) {
+        r.error = "option " + arg + " needs a value";
+        return false;
+      }
+      out = argv[++i];
+      return true;
+    };
+    std::string v;
+    if (arg == "--data-dir") {
+      if (!value(v)) return r;
+      if (v.empty()) {
+        r.error = "--data-dir needs a directory";
+        return r;
+      }
+      o.dataDir = v;
+    } else if (arg == "--size") {
+      if (!value(v)) return r;
+      const auto size = parseSize(v);
+      if (!size) {
+        r.error = "bad --size '" + v + "' (expected WxH, e.g. 1280x800)";
+        return r;
+      }
+      o.width = static_cast<float>(size->first);
+      o.height = static_cast<float>(size->second);
+      o.sizeGiven = true;
+    } else if (arg == "--headless") {
+      o.headless = true;
+    } else if (arg == "--game") {
+      if (!value(v)) return r;
+      const auto n = parseInt(v, 0, kLastGame);
+      if (!n) {
+        r.error = "bad --game '" + v + "' (expected 0 to 53)";
+        return r;
+      }
+      o.game = *n;
+    } else if (arg == "--server") {
+      if (!value(v)) return r;
+      if (!v.empty() && v.rfind("http://", 0) != 0 && v.rfind("https://", 0) != 0) {
+        r.error = "bad --server '" + v + "' (expected an http:// or https:// address)";
+        return r;
+      }
+      o.server = v;
+    } else if (arg == "--script") {
+      if (!value(v)) return r;
+      if (v.empty()) {
+        r.error = "--script needs a file or -";
+        return r;
+      }
+      o.script = v;
+    } else if (arg == "--version") {
+      o.version = true;
+    } else if (arg == "--help" || arg == "-h") {
+      o.help = true;
+    } else if (arg == "--engine-demo") {
+      o.engineDemo = true;
+    } else if (arg == "--screenshot") {
+      if (!value(v)) return r;
+      o.demoScreenshot = v;
+    } else {
+      r.error = "unknown option '" + arg + "'";
+      return r;
+    }
+  }
+  if (!o.demoScreenshot.empty() && !o.engineDemo) r.error = "--screenshot belongs to --engine-demo";
+  return r;
+}

@@ -1,0 +1,149 @@
+#include "program.h"
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <memory>
+
+#include "engine/engine.h"
+#include "platform/app_delegate.h"
+#include "script_runner.h"
+#include "table/tarrow_solitaire.h"
+
+#ifndef TARROW_VERSION
+#define TARROW_VERSION "0.0.0"
+#endif
+#ifndef TARROW_RESOURCE_DIR
+#define TARROW_RESOURCE_DIR ""
+#endif
+
+namespace {
+
+// Taken while the program's statics are initialised, just after the loader has run.
+const auto processStart = std::chrono::steady_clock::now();
+
+std::atomic<bool> stopRequested{false};
+
+extern "C" void onStopSignal(int) {
+  stopRequested.store(true);
+}
+
+void installSignalHandlers() {
+  struct sigaction action {};
+  action.sa_handler = onStopSignal;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGTERM, &action, nullptr);
+  sigaction(SIGINT, &action, nullptr);
+}
+
+bool hasDisplay() {
+  const char* x = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  return (x && *x) || (wayland && *wayland);
+}
+
+// The resources are found beside the build's binary unless the environment says otherwise.
+std::string resourceRoot(const char* argv0) {
+  if (const char* env = std::getenv("TARROW_RESOURCE_DIR"); env && *env) return env;
+  eng::FileUtils* files = eng::FileUtils::getInstance();
+  const std::string built = TARROW_RESOURCE_DIR;
+  if (!built.empty() && files->isDirectoryExist(built)) return built;
+  const std::string self = eng::FileUtils::directoryOf(argv0 ? argv0 : "");
+  return self + "../resources";
+}
+
+}  // namespace
+
+int runProgram(const Options& options, const char* argv0) {
+  if (options.version) {
+    std::printf("tarrow-solitaire %s\n", TARROW_VERSION);
+    return 0;
+  }
+  if (options.help) {
+    std::fputs(usageText(), stdout);
+    return 0;
+  }
+  installSignalHandlers();
+  eng::FileUtils* files = eng::FileUtils::getInstance();
+  if (!options.dataDir.empty()) {
+    if (!files->isDirectoryExist(options.dataDir) && !files->createDirectory(options.dataDir)) {
+      std::fprintf(stderr, "tarrow-solitaire: cannot create the data directory %s\n",
+                   options.dataDir.c_str());
+      return 1;
+    }
+    files->setWritablePath(options.dataDir);
+  }
+  files->setDefaultResourceRootPath(resourceRoot(argv0));
+  // FIXME: the challenge server client joins in a later change; the address is accepted and kept.
+  (void)options.server;
+
+  std::unique_ptr<std::ifstream> scriptFile;
+  std::istream* script = nullptr;
+  if (!options.script.empty()) {
+    if (options.script == "-") {
+      script = &std::cin;
+    } else {
+      scriptFile = std::make_unique<std::ifstream>(options.script);
+      if (!*scriptFile) {
+        std::fprintf(stderr, "tarrow-solitaire: cannot read the script %s\n", options.script.c_str());
+        return 2;
+      }
+      script = scriptFile.get();
+    }
+  }
+
+  const eng::Size frame(options.width, options.height);
+  auto* director = eng::Director::getInstance();
+  eng::View* view = nullptr;
+  bool headless = options.headless;
+  if (!headless) {
+    if (hasDisplay())
+      view = eng::View::createWithRect(AppDelegate::kWindowTitle, eng::Rect(0, 0, frame.width, frame.height));
+    if (!view) {
+      std::fprintf(stderr, "tarrow-solitaire: no display available, running headless\n");
+      headless = true;
+    }
+  }
+  if (!view) view = eng::View::createHeadless(frame);
+  director->setOpenGLView(view);
+
+  int status = 0;
+  {
+    AppDelegate app(frame);
+    app.initGLContextAttrs();
+    if (!app.launch() || !TarrowSolitaire::instance()) {
+      std::fprintf(stderr, "tarrow-solitaire: the table could not start\n");
+      return 1;
+    }
+    // The first frame lays the table out and draws it.
+    director->stepFrame(0);
+    if (std::getenv("TARROW_STARTUP_TIMING")) {
+      const std::chrono::duration<double, std::milli> ms = std::chrono::steady_clock::now() - processStart;
+      std::fprintf(stderr, "first table drawn after %.1f ms\n", ms.count());
+    }
+    TarrowSolitaire* table = TarrowSolitaire::instance();
+    if (options.game >= 0) table->startGameNumbered(static_cast<TWGames>(options.game), true);
+
+    if (script) {
+      ScriptRunner runner(std::cout, std::cerr);
+      runner.setInterruptCheck([] { return stopRequested.load(); });
+      if (runner.run(*script) == ScriptRunner::Outcome::kError) status = 2;
+    } else {
+      // Closing the window, the back key or a stop signal ends the loop; the game is saved below.
+      director->getScheduler()->schedule(
+          [director](float) {
+            if (stopRequested.load()) director->end();
+          },
+          table, 0.0f, false, "stopSignal");
+      director->run();
+    }
+    std::cout.flush();
+    // The application object saves the game as it goes.
+  }
+  if (TarrowSolitaire* table = TarrowSolitaire::instance()) table->shutDown();
+  eng::Director::destroyInstance();
+  return status;
+}

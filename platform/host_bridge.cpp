@@ -1,0 +1,80 @@
+#include "platform/host_bridge.h"
+
+#include <algorithm>
+#include <ctime>
+#include <fstream>
+
+#include "engine/engine.h"
+
+namespace platform {
+namespace {
+
+std::unique_ptr<HostBridge>& installed() {
+  static std::unique_ptr<HostBridge> bridge;
+  return bridge;
+}
+
+eng::Size currentFrame() {
+  auto* director = eng::Director::getInstance();
+  if (auto* view = director->getOpenGLView()) return view->getFrameSize();
+  return director->getVisibleSize();
+}
+
+// Analytics lines are tab-separated; keep the fields on one line whatever they hold.
+std::string oneLine(std::string text) {
+  std::replace_if(
+      text.begin(), text.end(), [](char c) { return c == '\n' || c == '\r' || c == '\t'; }, ' ');
+  return text;
+}
+
+}  // namespace
+
+bool frameLooksLikeTablet(float width, float height) {
+  const float shortSide = std::min(width, height);
+  const float longSide = std::max(width, height);
+  return longSide > 0 && shortSide / longSide >= DesktopHost::kTabletAspect;
+}
+
+bool DesktopHost::isTabletDevice() {
+  auto* store = eng::SettingsStore::getInstance();
+  if (store->hasKey(kTabletKey)) return store->getIntegerForKey(kTabletKey, 0) != 0;
+  const eng::Size frame = currentFrame();
+  return frameLooksLikeTablet(frame.width, frame.height);
+}
+
+bool DesktopHost::hasNotch() {
+  return eng::SettingsStore::getInstance()->getIntegerForKey(kNotchKey, 0) != 0;
+}
+
+void DesktopHost::askForReview() {
+  event("review_requested", "");
+}
+
+void DesktopHost::exitTarrowSolitaire() {
+  eng::Director::getInstance()->end();
+}
+
+std::string DesktopHost::logPath() const {
+  const std::string dir = logDir_.empty() ? eng::FileUtils::getInstance()->getWritablePath() : logDir_;
+  if (dir.empty()) return kLogName;
+  return dir.back() == '/' ? dir + kLogName : dir + "/" + kLogName;
+}
+
+void DesktopHost::event(const std::string& name, const std::string& detail) {
+  std::ofstream log(logPath(), std::ios::app);
+  if (!log) return;
+  log << static_cast<long long>(std::time(nullptr)) << '\t' << oneLine(name) << '\t' << oneLine(detail)
+      << '\n';
+}
+
+HostBridge& host() {
+  auto& bridge = installed();
+  if (!bridge) bridge = std::make_unique<DesktopHost>();
+  return *bridge;
+}
+
+void setHost(std::unique_ptr<HostBridge> bridge) {
+  installed() = std::move(bridge);
+}
+
+}  // namespace platform

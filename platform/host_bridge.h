@@ -1,0 +1,63 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace platform {
+
+// What the game needs of the application around it: advertising, analytics, the store review, device
+// queries and closing the application. A phone build talks to its host application; the desktop host
+// logs analytics to a file and shows no advertising.
+class HostBridge {
+ public:
+  virtual ~HostBridge() = default;
+  virtual void startAds(const std::string& applicationKey) = 0;
+  virtual bool isTabletDevice() = 0;
+  virtual bool hasNotch() = 0;
+  virtual void showAd(const std::string& placement) = 0;
+  virtual void showBannerAd(const std::string& placement) = 0;
+  virtual void hideBannerAd() = 0;
+  virtual void loadInterstitial() = 0;
+  virtual void askForReview() = 0;
+  virtual void exitTarrowSolitaire() = 0;
+  // Analytics: an event name and its detail.
+  virtual void event(const std::string& name, const std::string& detail) = 0;
+};
+
+// The desktop host. Analytics events go, one line each, to "analytics.log" in the data directory.
+// The tablet answer comes from the settings key "host_tablet" (1 yes, 0 no) and otherwise from the
+// window's shape: a frame whose short side is at least 0.6 of its long side is a tablet's.
+class DesktopHost : public HostBridge {
+ public:
+  static constexpr const char* kLogName = "analytics.log";
+  static constexpr const char* kTabletKey = "host_tablet";
+  static constexpr const char* kNotchKey = "host_notch";
+  static constexpr float kTabletAspect = 0.6f;
+
+  void startAds(const std::string& applicationKey) override {}
+  bool isTabletDevice() override;
+  bool hasNotch() override;
+  void showAd(const std::string& placement) override {}
+  void showBannerAd(const std::string& placement) override {}
+  void hideBannerAd() override {}
+  void loadInterstitial() override {}
+  void askForReview() override;
+  void exitTarrowSolitaire() override;
+  void event(const std::string& name, const std::string& detail) override;
+
+  // Where the log goes; empty for the engine's writable directory.
+  void setLogDirectory(const std::string& dir) { logDir_ = dir; }
+  std::string logPath() const;
+
+ private:
+  std::string logDir_;
+};
+
+// The installed host (a DesktopHost until another is installed).
+HostBridge& host();
+void setHost(std::unique_ptr<HostBridge> bridge);
+
+// The tablet test of the desktop host on a frame size.
+bool frameLooksLikeTablet(float width, float height);
+
+}  // namespace platform

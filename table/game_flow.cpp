@@ -1,0 +1,232 @@
+// Starting, re-dealing and restarting games, with the confirmation asked before a game in progress is
+// abandoned, and the challenge and winnable starts layered on top.
+#include <cstdio>
+#include <string>
+
+#include "engine/engine.h"
+#include "game/card_game.h"
+#include "pieces/menu_bit.h"
+#include "stats/stat_tracking.h"
+#include "table/tarrow_solitaire.h"
+#include "variants/registry.h"
+
+namespace {
+constexpr int kChallenges = 3;
+constexpr int kMoveStep = 5;
+constexpr int kScoreStep = 1000;
+}  // namespace
+
+bool TarrowSolitaire::gameInProgress() const {
+  return currentGame_ && !currentGame_->checkForWinner() && currentGame_->getTurnCount() != 0;
+}
+
+void TarrowSolitaire::saveCurrentGame() {
+  if (currentGame_) currentGame_->saveGame();
+  StatTracking::writeStats();
+}
+
+void TarrowSolitaire::saveGame() {
+  saveCurrentGame();
+}
+
+void TarrowSolitaire::startGameNumbered(TWGames index, bool force) {
+  if (!force && gameInProgress() && (canPlay_ || portrait_)) {
+    pendingIndex_ = index;
+    MessageBoxPortrait("banner_15.png", kTagNewDeal, kTagRestart, kTagCancel);
+    return;
+  }
+  challenge_ = false;
+  reallyStartGame(index);
+  saveCurrentGame();
+}
+
+void TarrowSolitaire::redeal() {
+  if (winnableDeal_ && winnableSupplyHasDeals(currentIndex_)) winnableRequest_ = true;
+  startGameNumbered(currentIndex_, false);
+  updateCanPlay();
+}
+
+void TarrowSolitaire::restart() {
+  if (gameInProgress()) MessageBox("banner_16.png", kTagRestart, kTagCancel);
+}
+
+void TarrowSolitaire::reallyRestartGame() {
+  if (!currentGame_ || currentGame_->getTurns().empty()) return;
+  const std::string start = currentGame_->firstTurnState();
+  currentGame_->setNumberOfPlayers(1);
+  currentGame_->setStateString(start);
+  currentGame_->setFirstTurnState(start);
+  currentGame_->undoActionFinished();
+  moveCounter_ = 0;
+  currentGame_->setScore(0);
+  updateChallengeBadge();
+  updateScores();
+  updateCanPlay();
+}
+
+void TarrowSolitaire::offerWinnableDeal(TWGames index) {
+  if (rebuilding_) return;
+  if (winnableRequest_) {
+    reallyStartWinnable();
+    return;
+  }
+  if (StatTracking::getStatForGame(statStarts, index) != 0 || firstOffer_[static_cast<std::size_t>(index)])
+    return;
+  firstOffer_[static_cast<std::size_t>(index)] = true;
+  const std::string deal = winnableBoardForGame(index);
+  if (deal.empty()) return;
+  loadDealAsStart(deal);
+}
+
+void TarrowSolitaire::loadDealAsStart(const std::string& deal) {
+  if (!currentGame_) return;
+  currentGame_->setStateString(deal);
+  currentGame_->setFirstTurnState(deal);
+  currentGame_->undoActionFinished();
+  updateCanPlay();
+}
+
+// The known-winnable deal supply. FIXME: the challenge server client fills these in; until it exists
+// no game has a known-winnable deal, so the shuffled deal stays.
+std::string TarrowSolitaire::winnableBoardForGame(TWGames) {
+  return {};
+}
+std::string TarrowSolitaire::boardForGame(TWGames) {
+  return {};
+}
+bool TarrowSolitaire::winnableSupplyHasDeals(TWGames) {
+  return false;
+}
+
+void TarrowSolitaire::setChallenge(int i, const std::string& deal, int moves, int score, int game,
+                                   int extra) {
+  if (i < 0 || i >= kChallenges) return;
+  ChallengeRecord& record = challenges_[static_cast<std::size_t>(i)];
+  record.deal = deal;
+  record.moveLimit = (moves / kMoveStep) * kMoveStep + kMoveStep;
+  record.scoreTarget = (score / kScoreStep) * kScoreStep;
+  record.game = game;
+  record.extra = extra;
+}
+
+void TarrowSolitaire::setChallengeAvailable(bool available) {
+  challengeAvailable_ = available;
+  if (MenuBit* piece = barPiece(BarPiece::kChallenge)) {
+    piece->setVisible(available);
+    updateChallengeBadge();
+  }
+}
+
+void TarrowSolitaire::updateChallengeBadge() {
+  auto* store = eng::SettingsStore::getInstance();
+  int complete = 0;
+  for (int i = 0; i < kChallenges; ++i) {
+    bool all = true;
+    for (int goal = 0; goal < 3; ++goal) {
+      char key[32];
+      std::snprintf(key, sizeof key, "daily_%d_%d", i, goal);
+      all = all && store->getBoolForKey(key, false);
+    }
+    if (all) ++complete;
+  }
+  if (MenuBit* piece = barPiece(BarPiece::kChallenge)) {
+    char frame[32];
+    std::snprintf(frame, sizeof frame, "ip_challenge_%d.png", complete);
+    piece->setContents(frame);
+    piece->setVisible(challengeAvailable_);
+  }
+  MenuBit* restartPiece = barPiece(BarPiece::kRestart);
+  MenuBit* redealPiece = barPiece(BarPiece::kRedeal);
+  MenuBit* challengeRestart = barPiece(BarPiece::kChallengeRestart);
+  if (restartPiece) restartPiece->setVisible(!challenge_);
+  if (redealPiece) redealPiece->setVisible(!challenge_);
+  if (challengeRestart) challengeRestart->setVisible(challenge_);
+}
+
+void TarrowSolitaire::startChallenge(int i) {
+  if (!gameInProgress() || !canPlay_) {
+    reallyStartChallengeGame(i);
+    return;
+  }
+  // The challenge flag is set when the start is confirmed, so a cancelled question leaves none behind.
+  challengeIndex_ = i;
+  pendingIndex_ = kChallengeStartPending;
+  MessageBox("banner_18.png", kTagNewDeal, kTagCancel);
+}
+
+void TarrowSolitaire::reallyStartChallengeGame(int i) {
+  if (i < 0 || i >= kChallenges) return;
+  challengeIndex_ = i;
+  moveCounter_ = 0;
+  challenge_ = true;
+  const ChallengeRecord& record = challenges_[static_cast<std::size_t>(i)];
+  reallyStartGame(static_cast<TWGames>(record.game));
+  loadDealAsStart(record.deal);
+  logEvent("challenge_started", std::to_string(i));
+  saveCurrentGame();
+}
+
+void TarrowSolitaire::startWinnable(TWGames game) {
+  winnableRequest_ = true;
+  startGameNumbered(game, false);
+}
+
+void TarrowSolitaire::reallyStartWinnable() {
+  winnableRequest_ = false;
+  winnableDeal_ = true;
+  const std::string deal = boardForGame(currentIndex_);
+  if (!deal.empty()) {
+    StatTracking::incWinnableForGame(currentIndex_);
+    if (currentGame_) {
+      currentGame_->setStateString(deal);
+      currentGame_->setFirstTurnState(deal);
+      currentGame_->undoActionFinished();
+    }
+  }
+  // FIXME: fetch the next winnable deal ahead once the server client exists.
+  if (!winnableSupplyHasDeals(currentIndex_)) winnableDeal_ = false;
+  updateCanPlay();
+}
+
+void TarrowSolitaire::reallyStartGame(TWGames index) {
+  setTimeMultiplier(0);
+  auto* store = eng::SettingsStore::getInstance();
+  store->setIntegerForKey("gameNumber", index);
+  store->flush();
+  clearTouchState();
+  UIReleaseMarker();
+  const eng::Size frame = frameSize();
+  portrait_ = frame.width < frame.height;
+  // A win still waiting to be announced is recorded before its game goes.
+  stopAllActionsByTag(kWinActionTag);
+  if (winPending_ && currentGame_) recordWin();
+  winPending_ = false;
+  if (currentGame_) {
+    // A rebuild of the view for a new size or scale keeps playing the same game: it is no loss.
+    if (!rebuilding_ && gameInProgress()) {
+      logEvent("game_lost", getLoggingNameForGame(currentIndex_));
+      StatTracking::incStat(statGamesLost);
+    }
+    tearDownGame();
+  }
+  CardGame* game = createGameOrFallback(index);
+  currentGame_ = game;
+  winnableDeal_ = false;
+  eng::Layer* layer = eng::Layer::create();
+  game->setGameLayer(layer);
+  centerTable();
+  addChild(layer);
+  game->setUpBoard();
+  game->startGame();
+  currentIndex_ = index;
+  if (barPiece(BarPiece::kBackground)) updateCanPlay();
+  setTimeMultiplier(1);
+  offerWinnableDeal(index);
+  setupScoreLabels();
+  if (!rebuilding_) {
+    gameSeconds_ = 0;
+    gameTimerRunning_ = true;
+    logEvent("game_started", getLoggingNameForGame(index));
+  }
+  updateScores();
+}
