@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -102,8 +103,14 @@ int run(const std::string& out_dir, const std::string& contact_dir) {
   std::map<std::string, Sheet> sheets;
   std::mutex sheets_mutex;
   std::atomic<bool> failed{false};
+  const bool timing = std::getenv("ARTGEN_TIMES") != nullptr;
   auto keep = [&](Sheet s) {
+    const auto t0 = std::chrono::steady_clock::now();
     if (writing && !write_sheet(s, atlases)) failed = true;
+    if (timing) {
+      std::fprintf(stderr, "artgen: wrote %s in %.2f s\n", s.name.c_str(),
+                   std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    }
     std::lock_guard<std::mutex> lock(sheets_mutex);
     std::string name = s.name;
     sheets.emplace(std::move(name), std::move(s));

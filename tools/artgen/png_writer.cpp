@@ -49,7 +49,12 @@ bool write_png(const Image& image, const std::string& path, bool opaque) {
     return false;
   }
   png_init_io(png, file);
-  png_set_compression_level(png, 9);
+  // The strongest setting costs ten times the time on the few very large textures for a few per cent, so
+  // those get the standard level with the cheap "sub" filter.
+  constexpr long kLargeImage = 4'000'000;
+  const bool large = static_cast<long>(image.width()) * image.height() > kLargeImage;
+  png_set_compression_level(png, large ? 6 : 9);
+  if (large) png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
   png_set_IHDR(png, info, static_cast<png_uint_32>(image.width()), static_cast<png_uint_32>(image.height()),
                8, opaque ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);

@@ -294,14 +294,16 @@ Image sunflower_field() {
   cairo_set_source_rgb(cr, 0.36, 0.5, 0.42);
   cairo_fill(cr);
   Rng rng(1888);
-  // Back rows first; heads grow towards the viewer.
-  for (double depth = 0.02; depth < 1.05; depth += 0.012) {
-    const double y = kHorizon + std::pow(depth, 1.6) * (kH - kHorizon + 140);
-    const double r = 4 + std::pow(depth, 1.8) * 80;
-    const double step = r * 2.4;
-    for (double x = rng.range(-step, 0); x < kW + step; x += step * rng.range(0.8, 1.2)) {
-      sunflower(cr, x, y + rng.range(-r * 0.4, r * 0.4), r * rng.range(0.85, 1.1), rng);
+  // Back rows first; heads grow towards the viewer and each row stands a head's height in front of the last.
+  double y = kHorizon + 4;
+  while (y < kH + 120) {
+    const double depth = (y - kHorizon) / (kH - kHorizon);
+    const double r = 3 + std::pow(depth, 1.25) * 105;
+    const double step = r * 2.6;
+    for (double x = rng.range(-step, 0); x < kW + step; x += step * rng.range(0.85, 1.25)) {
+      sunflower(cr, x, y + rng.range(-r * 0.3, r * 0.3), r * rng.range(0.85, 1.1), rng);
     }
+    y += std::max(3.0, r * 1.05);
   }
   vignette(img, 0.45);
   return img;

@@ -1,0 +1,246 @@
+// The sheets themselves: well-formed frame lists whose frames lie inside their textures, do not overlap, are
+// unique across sheets, and hold the pictures they claim to (card-sized fronts in the right colours).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <set>
+
+#include "resource_files.hpp"
+
+namespace arttest {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kPadding = 2;
+
+TEST(Sheets, FrameListsParseAndMatchTheirTextures) {
+  const Sheets& sheets = all_sheets();
+  ASSERT_TRUE(sheets.errors.empty()) << sheets.errors.front();
+  ASSERT_GE(sheets.by_stem.size(), 20u);
+  for (const auto& [stem, sheet] : sheets.by_stem) {
+    SCOPED_TRACE(stem);
+    EXPECT_EQ(sheet.format, 2);
+    EXPECT_EQ(sheet.texture, stem + ".png");
+    const auto png = read_file(resource_dir() + "/atlases/" + sheet.texture);
+    ASSERT_TRUE(png.has_value());
+    // Width and height stand big-endian at bytes 16..23 of the IHDR chunk.
+    ASSERT_GE(png->size(), 24u);
+    auto be32 = [&](size_t at) {
+      return (static_cast<uint32_t>(static_cast<uint8_t>((*png)[at])) << 24) |
+             (static_cast<uint32_t>(static_cast<uint8_t>((*png)[at + 1])) << 16) |
+             (static_cast<uint32_t>(static_cast<uint8_t>((*png)[at + 2])) << 8) |
+             static_cast<uint32_t>(static_cast<uint8_t>((*png)[at + 3]));
+    };
+    EXPECT_EQ(png->compare(1, 3, "PNG"), 0);
+    EXPECT_EQ(be32(16), static_cast<uint32_t>(sheet.width));
+    EXPECT_EQ(be32(20), static_cast<uint32_t>(sheet.height));
+    EXPECT_LE(std::max(sheet.width, sheet.height), 4096)
+        << "textures larger than 4096 do not load everywhere";
+  }
+}
+
+TEST(Sheets, FramesLieInsideTheTextureWithPaddingAndNoOverlap) {
+  for (const auto& [stem, sheet] : all_sheets().by_stem) {
+    SCOPED_TRACE(stem);
+    std::vector<std::pair<std::string, Rect>> rects;
+    for (const auto& [name, f] : sheet.frames) {
+      EXPECT_FALSE(f.rotated) << name;
+      EXPECT_GT(f.frame.w, 0) << name;
+      EXPECT_GT(f.frame.h, 0) << name;
+      EXPECT_EQ(f.source_w, f.frame.w) << name;
+      EXPECT_EQ(f.source_h, f.frame.h) << name;
+      EXPECT_GE(f.frame.x, kPadding) << name;
+      EXPECT_GE(f.frame.y, kPadding) << name;
+      EXPECT_LE(f.frame.x + f.frame.w + kPadding, sheet.width) << name;
+      EXPECT_LE(f.frame.y + f.frame.h + kPadding, sheet.height) << name;
+      rects.emplace_back(name, f.frame);
+    }
+    for (size_t i = 0; i < rects.size(); ++i) {
+      for (size_t j = i + 1; j < rects.size(); ++j) {
+        const Rect& a = rects[i].second;
+        const Rect& b = rects[j].second;
+        // With the padding around each frame, neighbours keep at least that much space between them.
+        const bool apart = a.x + a.w + kPadding <= b.x || b.x + b.w + kPadding <= a.x ||
+                           a.y + a.h + kPadding <= b.y || b.y + b.h + kPadding <= a.y;
+        EXPECT_TRUE(apart) << rects[i].first << " and " << rects[j].first << " touch";
+      }
+    }
+  }
+}
+
+// The frame cache keeps one frame per name; a name in two sheets would depend on the loading order.
+TEST(Sheets, NoFrameNameIsInTwoSheets) {
+  std::map<std::string, std::string> owner;
+  for (const auto& [stem, sheet] : all_sheets().by_stem) {
+    for (const auto& [name, f] : sheet.frames) {
+      const auto [it, fresh] = owner.emplace(name, stem);
+      EXPECT_TRUE(fresh) << name << " is in " << it->second << " and " << stem;
+    }
+  }
+}
+
+TEST(Sheets, ResourcesStayUnderThirtyMebibytes) {
+  uintmax_t total = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(resource_dir())) {
+    if (entry.is_regular_file()) total += entry.file_size();
+  }
+  EXPECT_LT(total, 30u * 1024 * 1024);
+  EXPECT_GT(total, 1u * 1024 * 1024) << "suspiciously little was generated";
+}
+
+// Pixels of one frame, cut out of its decoded texture.
+class FramePixels {
+ public:
+  static const Pixels& texture(const std::string& stem) {
+    static std::map<std::string, Pixels> cache;
+    auto it = cache.find(stem);
+    if (it == cache.end()) {
+      auto px = decode_png(resource_dir() + "/atlases/" + stem + ".png");
+      it = cache.emplace(stem, px ? std::move(*px) : Pixels{}).first;
+    }
+    return it->second;
+  }
+
+  explicit FramePixels(const std::string& frame) {
+    stem_ = all_sheets().sheet_of(frame);
+    if (stem_.empty()) return;
+    rect_ = all_sheets().by_stem.at(stem_).frames.at(frame).frame;
+    tex_ = &texture(stem_);
+  }
+  bool ok() const { return tex_ != nullptr && tex_->width > 0; }
+  const Rect& rect() const { return rect_; }
+  // Straight RGBA at frame coordinates.
+  const uint8_t* at(int x, int y) const {
+    return &tex_->rgba[(static_cast<size_t>(rect_.y + y) * tex_->width + rect_.x + x) * 4];
+  }
+
+ private:
+  std::string stem_;
+  Rect rect_;
+  const Pixels* tex_ = nullptr;
+};
+
+struct Ink {
+  double red_minus_blue = 0, green_minus_red = 0, blue_minus_red = 0;
+  double darkness = 0;
+  int count = 0;
+};
+
+// The average colour of the clearly non-paper pixels of a card's middle part.
+Ink ink_of(const FramePixels& f) {
+  Ink ink;
+  const Rect& r = f.rect();
+  for (int y = r.h / 4; y < r.h * 3 / 4; ++y) {
+    for (int x = r.w / 6; x < r.w * 5 / 6; ++x) {
+      const uint8_t* p = f.at(x, y);
+      const int lum = (p[0] * 3 + p[1] * 6 + p[2]) / 10;
+      if (lum > 170) continue;
+      ink.red_minus_blue += p[0] - p[2];
+      ink.green_minus_red += p[1] - p[0];
+      ink.blue_minus_red += p[2] - p[0];
+      ink.darkness += 255 - lum;
+      ++ink.count;
+    }
+  }
+  if (ink.count > 0) {
+    ink.red_minus_blue /= ink.count;
+    ink.green_minus_red /= ink.count;
+    ink.blue_minus_red /= ink.count;
+    ink.darkness /= ink.count;
+  }
+  return ink;
+}
+
+TEST(CardFaces, AreCardSizedRoundedAndOpaqueInside) {
+  std::set<std::pair<int, int>> sizes;
+  for (const char* prefix : {"", "c", "i", "ii", "e"}) {
+    for (int serial = 1; serial <= 52; ++serial) {
+      const std::string name = prefix + std::to_string(serial) + ".png";
+      FramePixels f(name);
+      ASSERT_TRUE(f.ok()) << name;
+      sizes.insert({f.rect().w, f.rect().h});
+      EXPECT_EQ(f.rect().h * 2, f.rect().w * 3) << name << ": cards are 1.5 times as high as wide";
+      EXPECT_EQ(f.at(f.rect().w / 2, f.rect().h / 2)[3], 255) << name;
+      EXPECT_EQ(f.at(0, 0)[3], 0) << name << ": the corner should be rounded off";
+    }
+  }
+  for (const char* chrome : {"card5a.png", "newcardback.png", "card6a.png", "ip_deck_mask.png"}) {
+    FramePixels f(chrome);
+    ASSERT_TRUE(f.ok()) << chrome;
+    sizes.insert({f.rect().w, f.rect().h});
+  }
+  EXPECT_EQ(sizes.size(), 1u) << "faces, backs and the picture frame must share one size";
+  EXPECT_GE(sizes.begin()->first, 200);
+}
+
+// Suits 0 and 3 share a colour and 1 and 2 the other; in the four-colour set every suit has its own hue.
+// (Court cards carry gold as well, so the pip cards show the colours.)
+TEST(CardFaces, SuitColoursFollowTheColourRule) {
+  for (const char* prefix : {"", "c", "i", "ii"}) {
+    for (int rank : {1, 5, 10}) {
+      const Ink clubs = ink_of(FramePixels(prefix + std::to_string(rank) + ".png"));
+      const Ink diamonds = ink_of(FramePixels(prefix + std::to_string(13 + rank) + ".png"));
+      const Ink hearts = ink_of(FramePixels(prefix + std::to_string(26 + rank) + ".png"));
+      const Ink spades = ink_of(FramePixels(prefix + std::to_string(39 + rank) + ".png"));
+      SCOPED_TRACE(std::string(prefix) + " rank " + std::to_string(rank));
+      for (const Ink* red : {&diamonds, &hearts}) {
+        ASSERT_GT(red->count, 100);
+        EXPECT_GT(red->red_minus_blue, 60);
+      }
+      for (const Ink* black : {&clubs, &spades}) {
+        ASSERT_GT(black->count, 100);
+        EXPECT_LT(black->red_minus_blue, 40);
+      }
+    }
+  }
+  const Ink clubs = ink_of(FramePixels("e1.png"));
+  const Ink diamonds = ink_of(FramePixels("e14.png"));
+  const Ink hearts = ink_of(FramePixels("e27.png"));
+  const Ink spades = ink_of(FramePixels("e40.png"));
+  EXPECT_GT(clubs.green_minus_red, 40) << "easy-read clubs are green";
+  EXPECT_GT(diamonds.blue_minus_red, 60) << "easy-read diamonds are blue";
+  EXPECT_GT(hearts.red_minus_blue, 60) << "easy-read hearts are red";
+  EXPECT_LT(std::abs(spades.red_minus_blue), 30) << "easy-read spades are black";
+  EXPECT_GT(spades.darkness, 180);
+}
+
+// Each of the 52 fronts of a set is a picture of its own.
+TEST(CardFaces, AllFrontsOfASetDiffer) {
+  for (const char* prefix : {"", "c", "i", "ii", "e"}) {
+    std::set<uint64_t> hashes;
+    for (int serial = 1; serial <= 52; ++serial) {
+      FramePixels f(prefix + std::to_string(serial) + ".png");
+      ASSERT_TRUE(f.ok());
+      uint64_t h = 1469598103934665603ull;
+      for (int y = 0; y < f.rect().h; ++y) {
+        for (int x = 0; x < f.rect().w; ++x) {
+          const uint8_t* p = f.at(x, y);
+          for (int c = 0; c < 4; ++c) h = (h ^ p[c]) * 1099511628211ull;
+        }
+      }
+      hashes.insert(h);
+    }
+    EXPECT_EQ(hashes.size(), 52u) << "set '" << prefix << "'";
+  }
+}
+
+// Wallpaper stills cover their frame: no transparent pixels that would show the clear colour.
+TEST(Wallpapers, StillsAndAnimationFramesAreOpaqueAndSized) {
+  for (const char* still : {"background_01.jpg", "nighthawks.jpg", "ocean1080.jpg", "summersky1080.jpg",
+                            "sunflowers1080.jpg", "feltboard.jpg", "water0.png", "fly0.png"}) {
+    FramePixels f(still);
+    ASSERT_TRUE(f.ok()) << still;
+    EXPECT_EQ(f.rect().w * 9, f.rect().h * 16) << still << " is 16:9";
+    for (int y = 0; y < f.rect().h; y += 37) {
+      for (int x = 0; x < f.rect().w; x += 41) ASSERT_EQ(f.at(x, y)[3], 255) << still;
+    }
+  }
+  EXPECT_EQ(FramePixels("nighthawks.jpg").rect().w, 1920);
+}
+
+}  // namespace
+}  // namespace arttest
