@@ -86,10 +86,10 @@ void Director::purgeDirector() {
   View* view = view_;
   View* fallback = fallbackView_;
   instance = nullptr;
+  delete textures;
   delete actions;
   delete events;
   delete scheduler;
-  delete textures;
   if (fallback) fallback->release();
   if (view) view->release();
   PoolManager::getInstance()->getCurrentPool()->clear();

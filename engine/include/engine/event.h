@@ -165,7 +165,7 @@ class EventMouse : public Event {
   // Location in points, y up.
   Vec2 getLocation() const { return location_; }
   void setLocation(const Vec2& location) { location_ = location; }
-  // Wheel steps; positive y scrolls the content up (towards its end), like a finger moving up.
+  // Wheel steps; positive y: the wheel turned away from the user (shows what lies further up).
   float getScrollX() const { return scrollX_; }
   float getScrollY() const { return scrollY_; }
   void setScrollData(float x, float y) { scrollX_ = x, scrollY_ = y; }

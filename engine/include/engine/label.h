@@ -50,6 +50,7 @@ class Label : public Node {
                                  TextHAlignment alignment = TextHAlignment::LEFT, int maxLineWidth = 0,
                                  const Vec2& imageOffset = Vec2::ZERO);
 
+  ~Label() override;
   bool setBMFontFilePath(const std::string& fontFile, const Vec2& imageOffset = Vec2::ZERO,
                          float fontSize = 0);
   const std::string& getBMFontFilePath() const { return fontFile_; }

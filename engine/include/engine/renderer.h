@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/math.h"
@@ -35,9 +36,13 @@ class Renderer {
 
   SDL_Renderer* getSDLRenderer() const { return renderer_; }
   bool isSoftware() const { return software_; }
-  // The size of the default target in points, and the pixels-per-point scale of the output.
+  // The default target shows `points` (y up) scaled by `pixelScale` into output pixels (y down).
   void setViewport(const Size& points, float pixelScale);
+  // The general form: design points (y up) to output pixels (y down), for letterboxed policies.
+  void setDefaultTransform(const Size& points, const AffineTransform& pointsToPixels);
   const Size& getViewportSize() const { return viewport_; }
+  // Output size in pixels of the default target.
+  void getOutputSize(int* w, int* h) const;
 
   void beginFrame(const Color4B& clearColor);
   void endFrame();
@@ -60,33 +65,40 @@ class Renderer {
   void pushClip(const Rect& rect);
   void popClip();
 
-  // Pixels of the current target (the default target when none is pushed).
+  // Pixels of the current target (the default target when none is pushed); the caller owns the
+  // returned reference.
   Image* readPixels();
+  // Pixels of any texture (drawn into a scratch target); the caller owns the returned reference.
+  Image* readTexture(Texture2D* texture);
 
   // Counters of the last frame, for benchmarks.
   std::size_t getDrawCalls() const { return drawCalls_; }
   std::size_t getQuadCount() const { return quads_; }
 
+  // Textures uploaded to this renderer; they forget their SDL copy when the renderer goes away.
+  void registerTexture(Texture2D* texture) { textures_.insert(texture); }
+  void unregisterTexture(Texture2D* texture) { textures_.erase(texture); }
+
  private:
-  struct Target;
   void submit();
   void applyClip();
-  void convertVertices(const Vertex* vertices, std::size_t count);
+  bool blendOnCpu(SDL_Texture* texture);
+  AffineTransform currentTransform() const;
 
   SDL_Renderer* renderer_;
   SDL_Surface* surface_;
   bool owns_;
   bool software_ = false;
   Size viewport_;
-  float pixelScale_ = 1;
-  std::vector<Target> targets_;
+  AffineTransform toPixels_;
+  std::vector<Texture2D*> targets_;
   std::vector<Rect> clips_;
   // Pending batch.
   Texture2D* batchTexture_ = nullptr;
   BlendFunc batchBlend_;
   std::vector<Vertex> batch_;
   std::vector<int> batchIndices_;
-  std::vector<float> scratch_;
+  std::unordered_set<Texture2D*> textures_;
   std::size_t drawCalls_ = 0;
   std::size_t quads_ = 0;
 };

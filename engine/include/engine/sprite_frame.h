@@ -11,6 +11,9 @@
 namespace eng {
 
 class Texture2D;
+namespace plist {
+struct Value;
+}
 
 class SpriteFrame : public Ref {
  public:
@@ -78,6 +81,7 @@ class SpriteFrameCache {
  private:
   SpriteFrameCache() = default;
   ~SpriteFrameCache();
+  bool addFramesFromRoot(const plist::Value& root, const std::string& texture, const std::string& plistKey);
   std::unordered_map<std::string, SpriteFrame*> frames_;
   // plist key -> names of its frames
   std::unordered_map<std::string, std::unordered_set<std::string>> framesOfFile_;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/image.h"
 #include "engine/math.h"
@@ -47,11 +48,14 @@ class Texture2D : public Ref {
   SDL_Texture* getSDLTexture(Renderer* renderer);
   // Reads the pixels back (from the kept pixels, or from the GPU for render targets).
   Image* newImage(Renderer* renderer);
+  // The kept RGBA pixels (nullptr once uploaded to a GPU renderer).
+  const std::vector<unsigned char>* getPixels() const;
   // Drops the uploaded copy (for example after the renderer was recreated); pixels stay available
   // only while the texture has not been uploaded yet or was made from an image that is kept.
   void releaseSDLTexture();
 
  private:
+  friend class Renderer;
   int pixelsWide_ = 0;
   int pixelsHigh_ = 0;
   bool antiAlias_ = true;

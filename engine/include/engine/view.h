@@ -92,6 +92,7 @@ class View : public Ref {
   Rect viewport_;
   bool shouldClose_ = false;
   bool mouseDown_ = false;
+  bool minimized_ = false;
 };
 
 // Kept for callers that use the older name of the view.

@@ -1,0 +1,147 @@
+#include "engine/image.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstring>
+#include <mutex>
+
+#include "engine/file_utils.h"
+#include "internal.h"
+
+namespace eng {
+
+namespace {
+constexpr int kJpegQuality = 92;
+
+void initImageCodecs() {
+  // SDL_image initialises its codecs lazily and not thread-safely; do it once up front.
+  static std::once_flag once;
+  std::call_once(once, [] { IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG); });
+}
+
+// Copies any surface into tightly packed RGBA bytes.
+bool surfaceToRGBA(SDL_Surface* surface, std::vector<unsigned char>& out, int& w, int& h) {
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+  if (!rgba) return false;
+  w = rgba->w;
+  h = rgba->h;
+  out.resize(static_cast<std::size_t>(w) * h * 4);
+  SDL_LockSurface(rgba);
+  for (int y = 0; y < h; ++y) {
+    std::memcpy(out.data() + static_cast<std::size_t>(y) * w * 4,
+                static_cast<unsigned char*>(rgba->pixels) + static_cast<std::size_t>(y) * rgba->pitch,
+                static_cast<std::size_t>(w) * 4);
+  }
+  SDL_UnlockSurface(rgba);
+  SDL_FreeSurface(rgba);
+  return true;
+}
+}  // namespace
+
+bool Image::initWithImageData(const unsigned char* data, std::size_t length) {
+  if (!data || length == 0) return false;
+  initImageCodecs();
+  SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(length));
+  if (!rw) return false;
+  SDL_Surface* surface = IMG_Load_RW(rw, 1);
+  if (!surface) return false;
+  std::vector<unsigned char> pixels;
+  int w = 0, h = 0;
+  bool ok = surfaceToRGBA(surface, pixels, w, h);
+  SDL_FreeSurface(surface);
+  if (!ok || w <= 0 || h <= 0) return false;
+  pixels_ = std::move(pixels);
+  width_ = w;
+  height_ = h;
+  return true;
+}
+
+bool Image::initWithImageFile(const std::string& path) {
+  std::string full = FileUtils::getInstance()->fullPathForImage(path);
+  if (full.empty()) return false;
+  std::vector<unsigned char> data = FileUtils::getInstance()->getDataFromFile(full);
+  if (!initWithImageData(data.data(), data.size())) return false;
+  filePath_ = full;
+  return true;
+}
+
+bool Image::initWithRawData(const unsigned char* rgba, std::size_t length, int width, int height) {
+  if (!rgba || width <= 0 || height <= 0) return false;
+  if (length < static_cast<std::size_t>(width) * height * 4) return false;
+  pixels_.assign(rgba, rgba + static_cast<std::size_t>(width) * height * 4);
+  width_ = width;
+  height_ = height;
+  return true;
+}
+
+bool Image::initWithSize(int width, int height, const Color4B& fill) {
+  if (width <= 0 || height <= 0) return false;
+  width_ = width;
+  height_ = height;
+  pixels_.resize(static_cast<std::size_t>(width) * height * 4);
+  for (std::size_t i = 0; i < pixels_.size(); i += 4) {
+    pixels_[i] = fill.r;
+    pixels_[i + 1] = fill.g;
+    pixels_[i + 2] = fill.b;
+    pixels_[i + 3] = fill.a;
+  }
+  return true;
+}
+
+Color4B Image::getPixel(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return Color4B(0, 0, 0, 0);
+  const unsigned char* p = pixels_.data() + (static_cast<std::size_t>(y) * width_ + x) * 4;
+  return Color4B(p[0], p[1], p[2], p[3]);
+}
+
+void Image::setPixel(int x, int y, const Color4B& c) {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  unsigned char* p = pixels_.data() + (static_cast<std::size_t>(y) * width_ + x) * 4;
+  p[0] = c.r;
+  p[1] = c.g;
+  p[2] = c.b;
+  p[3] = c.a;
+}
+
+void Image::flipVertically() {
+  const std::size_t row = static_cast<std::size_t>(width_) * 4;
+  std::vector<unsigned char> tmp(row);
+  for (int y = 0; y < height_ / 2; ++y) {
+    unsigned char* a = pixels_.data() + y * row;
+    unsigned char* b = pixels_.data() + (height_ - 1 - y) * row;
+    std::memcpy(tmp.data(), a, row);
+    std::memcpy(a, b, row);
+    std::memcpy(b, tmp.data(), row);
+  }
+}
+
+Image::Format Image::formatForPath(const std::string& path) {
+  std::string ext = extensionOf(path);
+  if (ext == ".png") return Format::PNG;
+  if (ext == ".jpg" || ext == ".jpeg") return Format::JPG;
+  return Format::UNKNOWN;
+}
+
+bool Image::saveToFile(const std::string& path, bool isToRGB) const {
+  if (pixels_.empty()) return false;
+  Format format = formatForPath(path);
+  if (format == Format::UNKNOWN) return false;
+  initImageCodecs();
+  SDL_Surface* rgba = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<unsigned char*>(pixels_.data()), width_,
+                                                         height_, 32, width_ * 4, SDL_PIXELFORMAT_RGBA32);
+  if (!rgba) return false;
+  SDL_Surface* toSave = rgba;
+  SDL_Surface* rgb = nullptr;
+  if (format == Format::JPG || isToRGB) {
+    rgb = SDL_ConvertSurfaceFormat(rgba, SDL_PIXELFORMAT_RGB24, 0);
+    if (rgb) toSave = rgb;
+  }
+  int result = format == Format::PNG ? IMG_SavePNG(toSave, path.c_str())
+                                     : IMG_SaveJPG(toSave, path.c_str(), kJpegQuality);
+  if (rgb) SDL_FreeSurface(rgb);
+  SDL_FreeSurface(rgba);
+  return result == 0;
+}
+
+}  // namespace eng

@@ -1,0 +1,275 @@
+#include "engine/texture.h"
+
+#include <SDL.h>
+
+#include <fstream>
+#include <mutex>
+#include <sstream>
+#include <thread>
+
+#include "engine/director.h"
+#include "engine/file_utils.h"
+#include "engine/renderer.h"
+#include "engine/scheduler.h"
+#include "internal.h"
+
+namespace eng {
+
+// --- Texture2D ------------------------------------------------------------------------------------
+
+Texture2D::Texture2D() = default;
+
+Texture2D::~Texture2D() {
+  if (sdlTexture_) {
+    if (owner_) owner_->unregisterTexture(this);
+    SDL_DestroyTexture(sdlTexture_);
+  }
+}
+
+bool Texture2D::initWithImage(Image* image) {
+  if (!image || image->getWidth() <= 0 || image->getHeight() <= 0) return false;
+  releaseSDLTexture();
+  pixelsWide_ = image->getWidth();
+  pixelsHigh_ = image->getHeight();
+  pixels_.assign(image->getData(), image->getData() + image->getDataLen());
+  renderTarget_ = false;
+  return true;
+}
+
+bool Texture2D::initAsRenderTarget(Renderer* renderer, int pixelsWide, int pixelsHigh) {
+  if (!renderer || pixelsWide <= 0 || pixelsHigh <= 0) return false;
+  releaseSDLTexture();
+  SDL_Texture* t = SDL_CreateTexture(renderer->getSDLRenderer(), SDL_PIXELFORMAT_RGBA32,
+                                     SDL_TEXTUREACCESS_TARGET, pixelsWide, pixelsHigh);
+  if (!t) {
+    logMessage(std::string("render target: ") + SDL_GetError());
+    return false;
+  }
+  sdlTexture_ = t;
+  owner_ = renderer;
+  renderer->registerTexture(this);
+  pixelsWide_ = pixelsWide;
+  pixelsHigh_ = pixelsHigh;
+  renderTarget_ = true;
+  pixels_.clear();
+  SDL_SetTextureScaleMode(t, antiAlias_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+  return true;
+}
+
+void Texture2D::setAntiAliasTexParameters() {
+  antiAlias_ = true;
+  if (sdlTexture_) SDL_SetTextureScaleMode(sdlTexture_, SDL_ScaleModeLinear);
+}
+
+void Texture2D::setAliasTexParameters() {
+  antiAlias_ = false;
+  if (sdlTexture_) SDL_SetTextureScaleMode(sdlTexture_, SDL_ScaleModeNearest);
+}
+
+SDL_Texture* Texture2D::getSDLTexture(Renderer* renderer) {
+  if (!renderer) return nullptr;
+  if (sdlTexture_ && owner_ == renderer) return sdlTexture_;
+  if (renderTarget_) return owner_ == renderer ? sdlTexture_ : nullptr;
+  if (pixels_.empty()) return nullptr;
+  if (sdlTexture_) releaseSDLTexture();
+  SDL_Texture* t = SDL_CreateTexture(renderer->getSDLRenderer(), SDL_PIXELFORMAT_RGBA32,
+                                     SDL_TEXTUREACCESS_STATIC, pixelsWide_, pixelsHigh_);
+  if (!t) {
+    logMessage("texture " + (path_.empty() ? std::string("(unnamed)") : path_) + ": " + SDL_GetError());
+    return nullptr;
+  }
+  SDL_UpdateTexture(t, nullptr, pixels_.data(), pixelsWide_ * 4);
+  SDL_SetTextureScaleMode(t, antiAlias_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+  sdlTexture_ = t;
+  owner_ = renderer;
+  renderer->registerTexture(this);
+  // The software renderer blends some functions on the CPU and needs the pixels; a GPU copy does not.
+  if (!renderer->isSoftware()) {
+    pixels_.clear();
+    pixels_.shrink_to_fit();
+  }
+  return t;
+}
+
+const std::vector<unsigned char>* Texture2D::getPixels() const {
+  return pixels_.empty() ? nullptr : &pixels_;
+}
+
+Image* Texture2D::newImage(Renderer* renderer) {
+  auto* image = new Image();
+  if (!pixels_.empty()) {
+    if (!image->initWithRawData(pixels_.data(), pixels_.size(), pixelsWide_, pixelsHigh_)) {
+      image->release();
+      return nullptr;
+    }
+    return image;
+  }
+  image->release();
+  if (!renderer) return nullptr;
+  return renderer->readTexture(this);
+}
+
+void Texture2D::releaseSDLTexture() {
+  if (sdlTexture_) {
+    if (!renderTarget_ && pixels_.empty()) {
+      // Keep nothing: the texture cannot be uploaded again. Read it back first where possible.
+      if (owner_) {
+        if (Image* img = owner_->readTexture(this)) {
+          pixels_.assign(img->getData(), img->getData() + img->getDataLen());
+          img->release();
+        }
+      }
+    }
+    if (owner_) owner_->unregisterTexture(this);
+    SDL_DestroyTexture(sdlTexture_);
+    sdlTexture_ = nullptr;
+  }
+  owner_ = nullptr;
+}
+
+// --- TextureCache ---------------------------------------------------------------------------------
+
+struct TextureCache::AsyncState {
+  std::mutex mutex;
+  Scheduler* scheduler = nullptr;  // cleared when the cache goes away
+};
+
+TextureCache* TextureCache::getInstance() {
+  return Director::getInstance()->getTextureCache();
+}
+
+TextureCache::TextureCache() : async_(std::make_shared<AsyncState>()) {}
+
+TextureCache::~TextureCache() {
+  {
+    std::lock_guard<std::mutex> lock(async_->mutex);
+    async_->scheduler = nullptr;
+  }
+  removeAllTextures();
+}
+
+std::string TextureCache::resolveImagePath(const std::string& path) {
+  return FileUtils::getInstance()->fullPathForImage(path);
+}
+
+Texture2D* TextureCache::addImage(const std::string& path) {
+  if (path.empty()) return nullptr;
+  if (auto it = textures_.find(path); it != textures_.end()) return it->second;
+  std::string full = resolveImagePath(path);
+  if (full.empty()) {
+    logMessage("image file not found: " + path);
+    return nullptr;
+  }
+  if (auto it = textures_.find(full); it != textures_.end()) return it->second;
+  auto* image = new Image();
+  if (!image->initWithImageFile(full)) {
+    image->release();
+    logMessage("image file could not be decoded: " + full);
+    return nullptr;
+  }
+  Texture2D* texture = addImage(image, full);
+  image->release();
+  return texture;
+}
+
+Texture2D* TextureCache::addImage(Image* image, const std::string& key) {
+  if (!image) return nullptr;
+  if (auto it = textures_.find(key); it != textures_.end()) return it->second;
+  auto* texture = new Texture2D();
+  if (!texture->initWithImage(image)) {
+    texture->release();
+    return nullptr;
+  }
+  texture->setPath(key);
+  textures_[key] = texture;  // the cache keeps the creation reference
+  return texture;
+}
+
+void TextureCache::addImageAsync(const std::string& path, const std::function<void(Texture2D*)>& callback) {
+  Scheduler* scheduler = Director::getInstance()->getScheduler();
+  {
+    std::lock_guard<std::mutex> lock(async_->mutex);
+    async_->scheduler = scheduler;
+  }
+  std::string full = resolveImagePath(path);
+  auto cached = textures_.find(full.empty() ? path : full);
+  if (cached != textures_.end() || full.empty()) {
+    Texture2D* texture = cached != textures_.end() ? cached->second : nullptr;
+    if (!texture) logMessage("image file not found: " + path);
+    if (texture) texture->retain();
+    scheduler->runOnMainThread([callback, texture] {
+      if (callback) callback(texture);
+      if (texture) texture->release();
+    });
+    return;
+  }
+  std::shared_ptr<AsyncState> state = async_;
+  std::thread([state, full, callback, this] {
+    std::ifstream in(full, std::ios::binary);
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    std::string bytes = buffer.str();
+    auto* image = new Image();
+    bool ok = image->initWithImageData(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+    std::lock_guard<std::mutex> lock(state->mutex);
+    if (!state->scheduler) {
+      image->release();
+      return;
+    }
+    state->scheduler->runOnMainThread([state, image, ok, full, callback, this] {
+      Texture2D* texture = nullptr;
+      if (ok && state->scheduler) {
+        texture = addImage(image, full);
+      } else if (!ok) {
+        logMessage("image file could not be decoded: " + full);
+      }
+      image->release();
+      if (callback) callback(texture);
+    });
+  }).detach();
+}
+
+Texture2D* TextureCache::getTextureForKey(const std::string& key) const {
+  auto it = textures_.find(key);
+  if (it != textures_.end()) return it->second;
+  std::string full = resolveImagePath(key);
+  it = textures_.find(full);
+  return it == textures_.end() ? nullptr : it->second;
+}
+
+void TextureCache::removeTexture(Texture2D* texture) {
+  for (auto it = textures_.begin(); it != textures_.end(); ++it) {
+    if (it->second == texture) {
+      textures_.erase(it);
+      texture->release();
+      return;
+    }
+  }
+}
+
+void TextureCache::removeTextureForKey(const std::string& key) {
+  if (Texture2D* t = getTextureForKey(key)) removeTexture(t);
+}
+
+void TextureCache::removeUnusedTextures() {
+  for (auto it = textures_.begin(); it != textures_.end();) {
+    if (it->second->getReferenceCount() == 1) {
+      it->second->release();
+      it = textures_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void TextureCache::removeAllTextures() {
+  auto textures = std::move(textures_);
+  textures_.clear();
+  for (auto& [key, texture] : textures) texture->release();
+}
+
+void TextureCache::releaseAllSDLTextures() {
+  for (auto& [key, texture] : textures_) texture->releaseSDLTexture();
+}
+
+}  // namespace eng
