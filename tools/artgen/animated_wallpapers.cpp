@@ -27,7 +27,7 @@ std::vector<Wave> water_waves() {
   std::vector<Wave> waves;
   for (int i = 0; i < 9; ++i) {
     const double angle = rng.range(-0.9, 0.9) + (i % 3 == 0 ? M_PI / 2 : 0);
-    const double length = rng.range(45, 160);
+    const double length = rng.range(110, 300);
     const double k = kTau / length;
     waves.push_back({k * std::cos(angle), k * std::sin(angle), 1 + i % 2, rng.range(0.5, 1.0) * length / 160,
                      rng.range(0, kTau)});
@@ -47,12 +47,12 @@ Image water_frame(int frame, const std::vector<Wave>& waves) {
       sx += c * w.kx * 40;
       sy += c * w.ky * 40;
     }
-    const double light = std::clamp(0.5 + 0.22 * (sx * 0.6 - sy * 0.8), 0.0, 1.0);
+    const double light = std::clamp(0.5 + 0.16 * (sx * 0.6 - sy * 0.8), 0.0, 1.0);
     const double depth = y / kH;
     Rgb base = lerp(hex(0x2f8a99), hex(0x124a5e), depth * 0.8 + 0.1);
     base = lerp(base, hex(0x0b3346), fbm(x / 260.0, y / 260.0, 61, 3) * 0.35);
-    const double sparkle = std::pow(light, 6) * 0.55;
-    return add(scale(base, 0.8 + 0.4 * light), scale(hex(0xd8f3f0), sparkle));
+    const double sparkle = std::pow(light, 8) * 0.35;
+    return add(scale(base, 0.85 + 0.3 * light), scale(hex(0xd8f3f0), sparkle));
   });
 }
 
@@ -105,7 +105,7 @@ Image firefly_frame(int frame, const Image& wood, const std::vector<Firefly>& fl
     const double x = f.x + f.ax * std::sin(kTau * f.cycles_x * t + f.phase_x);
     const double y = f.y + f.ay * std::sin(kTau * f.cycles_y * t + f.phase_y);
     const double glow = std::pow(0.5 + 0.5 * std::sin(kTau * f.cycles_glow * t + f.phase_glow), 2);
-    const double r = f.size * (2.5 + 2.5 * glow);
+    const double r = f.size * (3 + 3 * glow);
     cairo_pattern_t* g = cairo_pattern_create_radial(x, y, 0, x, y, r * 3);
     cairo_pattern_add_color_stop_rgba(g, 0, 1, 1, 0.75, 0.35 + 0.65 * glow);
     cairo_pattern_add_color_stop_rgba(g, 0.18, 0.86, 0.95, 0.35, 0.35 * glow + 0.08);

@@ -19,11 +19,7 @@ Image card_blank(Color paper, Color edge) {
   soft_shadow(img, card_body_path, 0, 2, 2, rgb(0x000000, 0.38));
   Canvas cr(img);
   card_body_path(cr);
-  set_color(cr, paper);
-  cairo_fill_preserve(cr);
-  set_color(cr, edge);
-  cairo_set_line_width(cr, 1.2);
-  cairo_stroke(cr);
+  fill_stroke(cr, paper, edge, 1.2);
   return img;
 }
 
@@ -41,12 +37,7 @@ Image classic_back() {
   Image img = card_blank(rgb(0xffffff), rgb(0x9a9a9a));
   Canvas cr(img);
   back_field_path(cr);
-  cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, kCardWidth, kCardHeight);
-  cairo_pattern_add_color_stop_rgb(g, 0, 0.13, 0.25, 0.48);
-  cairo_pattern_add_color_stop_rgb(g, 1, 0.07, 0.15, 0.33);
-  cairo_set_source(cr, g);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(g);
+  fill_linear(cr, 0, 0, kCardWidth, kCardHeight, Color{0.13, 0.25, 0.48}, Color{0.07, 0.15, 0.33}, true);
   cairo_save(cr);
   cairo_clip(cr);
   set_color(cr, rgb(0x8fb3e8, 0.35));
@@ -78,11 +69,7 @@ Image classic_back() {
   const double cx = kCardWidth / 2.0;
   const double cy = kCardHeight / 2.0;
   cairo_arc(cr, cx, cy, 58, 0, 2 * M_PI);
-  set_color(cr, rgb(0x142b57));
-  cairo_fill_preserve(cr);
-  set_color(cr, rgb(0xe9f0ff, 0.85));
-  cairo_set_line_width(cr, 3);
-  cairo_stroke(cr);
+  fill_stroke(cr, rgb(0x142b57), rgb(0xe9f0ff, 0.85), 3);
   cairo_arc(cr, cx, cy, 50, 0, 2 * M_PI);
   cairo_set_line_width(cr, 1.2);
   cairo_stroke(cr);
@@ -99,13 +86,8 @@ Image clean_back() {
   Image img = card_blank(rgb(0xffffff), rgb(0x9a9a9a));
   Canvas cr(img);
   back_field_path(cr);
-  cairo_pattern_t* g = cairo_pattern_create_radial(kCardWidth / 2.0, kCardHeight / 2.0, 20, kCardWidth / 2.0,
-                                                   kCardHeight / 2.0, 240);
-  cairo_pattern_add_color_stop_rgb(g, 0, 0.80, 0.22, 0.25);
-  cairo_pattern_add_color_stop_rgb(g, 1, 0.58, 0.11, 0.15);
-  cairo_set_source(cr, g);
-  cairo_fill(cr);
-  cairo_pattern_destroy(g);
+  fill_radial(cr, kCardWidth / 2.0, kCardHeight / 2.0, 20, 240, Color{0.80, 0.22, 0.25},
+              Color{0.58, 0.11, 0.15});
   set_color(cr, rgb(0xffffff, 0.55));
   cairo_set_line_width(cr, 2);
   rounded_rect(cr, kBodyX + kBackBorder + 8, kBodyY + kBackBorder + 8, kBodyWidth - 2 * kBackBorder - 16,
@@ -152,9 +134,7 @@ Image place_mask() {
   set_color(cr, rgb(0x000000, 0.2));
   cairo_fill(cr);
   rounded_rect(cr, kBodyX + 2, kBodyY + 2, kBodyWidth - 4, kBodyHeight - 4, kCornerRadius - 2);
-  set_color(cr, rgb(0xffffff, 0.5));
-  cairo_set_line_width(cr, 3);
-  cairo_stroke(cr);
+  stroke(cr, rgb(0xffffff, 0.5), 3);
   return img;
 }
 
@@ -168,9 +148,7 @@ Image drop_highlight() {
     {
       Canvas cr(glow);
       ring(cr);
-      set_color(cr, rgb(0xffffff, 0.9));
-      cairo_set_line_width(cr, 8);
-      cairo_stroke(cr);
+      stroke(cr, rgb(0xffffff, 0.9), 8);
     }
     blur(glow, 3);
     Canvas cr(img);
@@ -178,11 +156,7 @@ Image drop_highlight() {
   }
   Canvas cr(img);
   ring(cr);
-  set_color(cr, rgb(0xffffff, 0.22));
-  cairo_fill_preserve(cr);
-  set_color(cr, rgb(0xffffff));
-  cairo_set_line_width(cr, 4);
-  cairo_stroke(cr);
+  fill_stroke(cr, rgb(0xffffff, 0.22), rgb(0xffffff), 4);
   return img;
 }
 
@@ -281,15 +255,8 @@ std::vector<Frame> make_badges() {
     soft_shadow(img, pill, 0, 2, 2, rgb(0x000000, 0.45));
     Canvas cr(img);
     pill(cr);
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, 3, 0, kH - 6);
-    cairo_pattern_add_color_stop_rgb(g, 0, 0.86, 0.22, 0.2);
-    cairo_pattern_add_color_stop_rgb(g, 1, 0.66, 0.1, 0.1);
-    cairo_set_source(cr, g);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(g);
-    set_color(cr, rgb(0xffffff));
-    cairo_set_line_width(cr, 2.5);
-    cairo_stroke(cr);
+    fill_linear(cr, 0, 3, 0, kH - 6, Color{0.86, 0.22, 0.2}, Color{0.66, 0.1, 0.1}, true);
+    stroke(cr, rgb(0xffffff), 2.5);
     text_path_centered(cr, Face::kSansBold, fit_text(cr, Face::kSansBold, 26, text, kW - 22), text, kW / 2.0,
                        (kH - 6) / 2.0 + 1);
     set_color(cr, rgb(0xffffff));

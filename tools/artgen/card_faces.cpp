@@ -184,13 +184,8 @@ void draw_pips(cairo_t* cr, int suit, int rank, const PipArea& area, Color color
 
 void paper_fill(cairo_t* cr, const Style& s) {
   card_body_path(cr);
-  cairo_pattern_t* g = cairo_pattern_create_radial(kCardWidth / 2.0, kCardHeight / 2.0, 60, kCardWidth / 2.0,
-                                                   kCardHeight / 2.0, 250);
-  cairo_pattern_add_color_stop_rgb(g, 0, s.paper.r, s.paper.g, s.paper.b);
-  cairo_pattern_add_color_stop_rgb(g, 1, s.paper_rim.r, s.paper_rim.g, s.paper_rim.b);
-  cairo_set_source(cr, g);
-  cairo_fill(cr);
-  cairo_pattern_destroy(g);
+  fill_radial(cr, kCardWidth / 2.0, kCardHeight / 2.0, 60, 250, Color{s.paper.r, s.paper.g, s.paper.b},
+              Color{s.paper_rim.r, s.paper_rim.g, s.paper_rim.b});
 }
 
 void ornament_frame(cairo_t* cr, Color ink) {

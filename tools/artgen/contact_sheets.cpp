@@ -132,8 +132,8 @@ bool fanned_columns(const std::map<std::string, Sheet>& sheets, const std::strin
 
 bool all_faces(const std::map<std::string, Sheet>& sheets, const std::string& dir) {
   for (FaceSet set : kSets) {
-    std::string stem = face_set_label(set);
-    stem = stem.substr(0, stem.find(' '));
+    std::string stem = face_frame_name(set, 1);
+    stem = stem == "1.png" ? "antique" : stem.substr(0, stem.size() - 5);
     const bool ok =
         write_flow_sheet(dir + "/faces_" + stem + ".png", 13 * 142 + 48, [&](Flow& flow, cairo_t*) {
           flow.heading(face_set_label(set));

@@ -91,9 +91,7 @@ void draw_emblem(cairo_t* cr, const CourtLook& look, int suit, int rank, Color s
       // A drop on a short stalk above the middle arch.
       cairo_move_to(cr, 0, -0.2);
       cairo_line_to(cr, 0, -0.28);
-      set_color(cr, look.ink);
-      cairo_set_line_width(cr, 0.03);
-      cairo_stroke(cr);
+      stroke(cr, look.ink, 0.03);
       jewel(cr, 0, -0.35, 0.07, light, look.ink);
       pip_y = 0.04;
       pip_size = 0.24;
@@ -106,9 +104,7 @@ void draw_emblem(cairo_t* cr, const CourtLook& look, int suit, int rank, Color s
       cairo_move_to(cr, -0.38, 0.14);
       cairo_line_to(cr, 0, 0.34);
       cairo_line_to(cr, 0.38, 0.14);
-      set_color(cr, dark);
-      cairo_set_line_width(cr, 0.07);
-      cairo_stroke(cr);
+      stroke(cr, dark, 0.07);
       pip_y = -0.1;
       pip_size = 0.3;
       break;
@@ -142,13 +138,9 @@ void draw_court_panel(cairo_t* cr, const CourtLook& look, int suit, int rank, Co
   cairo_stroke(cr);
   cairo_reset_clip(cr);
   rounded_rect(cr, x, y, w, h, 10);
-  set_color(cr, with_alpha(suit_color, 0.85));
-  cairo_set_line_width(cr, 3);
-  cairo_stroke(cr);
+  stroke(cr, with_alpha(suit_color, 0.85), 3);
   rounded_rect(cr, x + 6, y + 6, w - 12, h - 12, 6);
-  set_color(cr, with_alpha(suit_color, 0.45));
-  cairo_set_line_width(cr, 1.2);
-  cairo_stroke(cr);
+  stroke(cr, with_alpha(suit_color, 0.45), 1.2);
 
   const int halves = double_ended ? 2 : 1;
   const double half_h = h / halves;

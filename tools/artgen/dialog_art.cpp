@@ -29,19 +29,11 @@ Image banner(const BannerLook& look, const std::string& title, const std::string
   soft_shadow(img, plate, 0, 5, 5, rgb(0x000000, 0.45));
   Canvas cr(img);
   plate(cr);
-  cairo_pattern_t* g = cairo_pattern_create_linear(0, 10, 0, kBannerH - 16);
-  cairo_pattern_add_color_stop_rgb(g, 0, look.top.r, look.top.g, look.top.b);
-  cairo_pattern_add_color_stop_rgb(g, 1, look.bottom.r, look.bottom.g, look.bottom.b);
-  cairo_set_source(cr, g);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(g);
-  set_color(cr, look.rim);
-  cairo_set_line_width(cr, 4);
-  cairo_stroke(cr);
+  fill_linear(cr, 0, 10, 0, kBannerH - 16, Color{look.top.r, look.top.g, look.top.b},
+              Color{look.bottom.r, look.bottom.g, look.bottom.b}, true);
+  stroke(cr, look.rim, 4);
   rounded_rect(cr, 22, 20, kBannerW - 44, kBannerH - 46, 20);
-  set_color(cr, with_alpha(look.rim, 0.4));
-  cairo_set_line_width(cr, 1.5);
-  cairo_stroke(cr);
+  stroke(cr, with_alpha(look.rim, 0.4), 1.5);
   const double mid = (kBannerH - 16) / 2.0 + 5;
   for (double x : {58.0, kBannerW - 58.0}) draw_suit(cr, pip_suit, x, mid, 44, with_alpha(look.rim, 0.9));
   const double max_w = kBannerW - 190;
@@ -63,15 +55,6 @@ Image banner(const BannerLook& look, const std::string& title, const std::string
   return img;
 }
 
-void star(cairo_t* cr, double cx, double cy, double r) {
-  for (int i = 0; i < 10; ++i) {
-    const double a = -M_PI / 2 + i * M_PI / 5;
-    const double rr = i % 2 == 0 ? r : r * 0.45;
-    cairo_line_to(cr, cx + rr * std::cos(a), cy + rr * std::sin(a));
-  }
-  cairo_close_path(cr);
-}
-
 // The daily challenge's difficulty ribbon, with one to three stars.
 Image difficulty_ribbon(const std::string& text, int stars, const BannerLook& look) {
   Image img(kBannerW, kBannerH);
@@ -87,28 +70,26 @@ Image difficulty_ribbon(const std::string& text, int stars, const BannerLook& lo
   soft_shadow(img, ribbon, 0, 5, 5, rgb(0x000000, 0.45));
   Canvas cr(img);
   ribbon(cr);
-  cairo_pattern_t* g = cairo_pattern_create_linear(0, 24, 0, 140);
-  cairo_pattern_add_color_stop_rgb(g, 0, look.top.r, look.top.g, look.top.b);
-  cairo_pattern_add_color_stop_rgb(g, 1, look.bottom.r, look.bottom.g, look.bottom.b);
-  cairo_set_source(cr, g);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(g);
-  set_color(cr, look.rim);
-  cairo_set_line_width(cr, 4);
-  cairo_stroke(cr);
+  fill_linear(cr, 0, 24, 0, 140, Color{look.top.r, look.top.g, look.top.b},
+              Color{look.bottom.r, look.bottom.g, look.bottom.b}, true);
+  stroke(cr, look.rim, 4);
   text_path_centered(cr, Face::kSansBold, 52, text, kBannerW / 2.0 - 70, 82);
   set_color(cr, rgb(0xffffff));
   cairo_fill(cr);
   for (int i = 0; i < 3; ++i) {
     cairo_new_path(cr);
-    star(cr, kBannerW / 2.0 + 120 + i * 56, 82, 24);
-    set_color(cr, i < stars ? rgb(0xf5c021) : rgb(0xffffff, 0.25));
-    cairo_fill_preserve(cr);
-    set_color(cr, rgb(0x000000, 0.35));
-    cairo_set_line_width(cr, 2);
-    cairo_stroke(cr);
+    star_path(cr, kBannerW / 2.0 + 120 + i * 56, 82, 24);
+    fill_stroke(cr, i < stars ? rgb(0xf5c021) : rgb(0xffffff, 0.25), rgb(0x000000, 0.35), 2);
   }
   return img;
+}
+
+void stroke_preserve_then_fill(cairo_t* cr, Color line, double width, Color fill) {
+  set_color(cr, line);
+  cairo_set_line_width(cr, width);
+  cairo_stroke_preserve(cr);
+  set_color(cr, fill);
+  cairo_fill(cr);
 }
 
 // A line of text for a dialog body, in dark ink, with a round symbol at its left.
@@ -129,8 +110,9 @@ Image goal_line(const std::string& text, const std::string& symbol, Color symbol
       measure_text(cr, Face::kSansBold, fit_text(cr, Face::kSansBold, 34, text, kW - 90), text);
   cairo_move_to(cr, 76, kH / 2.0 - box.height / 2 - box.y);
   cairo_text_path(cr, text.c_str());
-  set_color(cr, rgb(0xffffff));
-  cairo_fill_preserve(cr);
+  // White with a dark rim, so that the line reads on a light panel and on the table alike.
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  stroke_preserve_then_fill(cr, rgb(0x1a1d24), 5, rgb(0xffffff));
   return img;
 }
 
@@ -145,9 +127,7 @@ Image picker_highlight(Color glow_color, double radius) {
     {
       Canvas cr(glow);
       ring(cr);
-      set_color(cr, with_alpha(glow_color, 0.9));
-      cairo_set_line_width(cr, 12);
-      cairo_stroke(cr);
+      stroke(cr, with_alpha(glow_color, 0.9), 12);
     }
     blur(glow, 4);
     Canvas cr(img);
@@ -155,9 +135,7 @@ Image picker_highlight(Color glow_color, double radius) {
   }
   Canvas cr(img);
   ring(cr);
-  set_color(cr, rgb(0xffffff));
-  cairo_set_line_width(cr, 5);
-  cairo_stroke(cr);
+  stroke(cr, rgb(0xffffff), 5);
   return img;
 }
 

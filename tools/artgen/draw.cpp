@@ -18,6 +18,57 @@ void set_color(cairo_t* cr, Color c) {
   cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
 }
 
+void stroke(cairo_t* cr, Color c, double width) {
+  set_color(cr, c);
+  cairo_set_line_width(cr, width);
+  cairo_stroke(cr);
+}
+
+void fill_stroke(cairo_t* cr, Color fill, Color line, double width) {
+  set_color(cr, fill);
+  cairo_fill_preserve(cr);
+  stroke(cr, line, width);
+}
+
+namespace {
+
+void fill_with(cairo_t* cr, cairo_pattern_t* g, Color from, Color to, bool preserve) {
+  cairo_pattern_add_color_stop_rgba(g, 0, from.r, from.g, from.b, from.a);
+  cairo_pattern_add_color_stop_rgba(g, 1, to.r, to.g, to.b, to.a);
+  cairo_set_source(cr, g);
+  if (preserve) {
+    cairo_fill_preserve(cr);
+  } else {
+    cairo_fill(cr);
+  }
+  cairo_pattern_destroy(g);
+}
+
+}  // namespace
+
+void fill_linear(cairo_t* cr, double x0, double y0, double x1, double y1, Color from, Color to,
+                 bool preserve) {
+  fill_with(cr, cairo_pattern_create_linear(x0, y0, x1, y1), from, to, preserve);
+}
+
+void fill_radial(cairo_t* cr, double cx, double cy, double r0, double r1, Color from, Color to,
+                 bool preserve) {
+  fill_with(cr, cairo_pattern_create_radial(cx, cy, r0, cx, cy, r1), from, to, preserve);
+}
+
+void star_path(cairo_t* cr, double cx, double cy, double r) {
+  for (int i = 0; i < 10; ++i) {
+    const double a = -M_PI / 2 + i * M_PI / 5;
+    const double rr = i % 2 == 0 ? r : r * 0.45;
+    if (i == 0) {
+      cairo_move_to(cr, cx + rr * std::cos(a), cy + rr * std::sin(a));
+    } else {
+      cairo_line_to(cr, cx + rr * std::cos(a), cy + rr * std::sin(a));
+    }
+  }
+  cairo_close_path(cr);
+}
+
 void rounded_rect(cairo_t* cr, double x, double y, double w, double h, double r) {
   r = std::min({r, w / 2, h / 2});
   cairo_new_sub_path(cr);

@@ -23,6 +23,17 @@ Color mix(Color a, Color b, double t);
 Color with_alpha(Color c, double alpha);
 
 void set_color(cairo_t* cr, Color c);
+// Stroke the current path; fill it (keeping the path) and then stroke it.
+void stroke(cairo_t* cr, Color c, double width);
+void fill_stroke(cairo_t* cr, Color fill, Color line, double width);
+// Fill the current path with a two-colour gradient along (x0, y0) -> (x1, y1), or radial between two circles
+// around (cx, cy). `preserve` keeps the path.
+void fill_linear(cairo_t* cr, double x0, double y0, double x1, double y1, Color from, Color to,
+                 bool preserve = false);
+void fill_radial(cairo_t* cr, double cx, double cy, double r0, double r1, Color from, Color to,
+                 bool preserve = false);
+// A five-pointed star path.
+void star_path(cairo_t* cr, double cx, double cy, double r);
 void rounded_rect(cairo_t* cr, double x, double y, double w, double h, double r);
 
 // Ink extents of `text` at `size` pixels in `face`.

@@ -59,9 +59,7 @@ Image icon(const std::string& caption, const Glyph& glyph, bool dim = false) {
 }
 
 void stroke_white(cairo_t* cr, double width) {
-  set_color(cr, kWhite);
-  cairo_set_line_width(cr, width);
-  cairo_stroke(cr);
+  stroke(cr, kWhite, width);
 }
 
 // An arrow head at (x, y) pointing along angle `a`.
@@ -119,19 +117,6 @@ void plus_mark(cairo_t* cr, double x, double y, double s) {
   cairo_move_to(cr, x, y - s * 0.45);
   cairo_line_to(cr, x, y + s * 0.45);
   stroke_white(cr, s * 0.26);
-}
-
-void star_path(cairo_t* cr, double cx, double cy, double r) {
-  for (int i = 0; i < 10; ++i) {
-    const double a = -M_PI / 2 + i * M_PI / 5;
-    const double rr = i % 2 == 0 ? r : r * 0.45;
-    if (i == 0) {
-      cairo_move_to(cr, cx + rr * std::cos(a), cy + rr * std::sin(a));
-    } else {
-      cairo_line_to(cr, cx + rr * std::cos(a), cy + rr * std::sin(a));
-    }
-  }
-  cairo_close_path(cr);
 }
 
 void menu_glyph(cairo_t* cr) {
@@ -263,9 +248,7 @@ void hint_yellow_glyph(cairo_t* cr) {
   cairo_fill(cr);
   cairo_move_to(cr, 20, 10);
   cairo_line_to(cr, 20, 19);
-  set_color(cr, rgb(0x222222));
-  cairo_set_line_width(cr, 3.5);
-  cairo_stroke(cr);
+  stroke(cr, rgb(0x222222), 3.5);
   cairo_arc(cr, 20, 24, 2, 0, 2 * M_PI);
   cairo_fill(cr);
 }
@@ -289,9 +272,7 @@ void automove_glyph(cairo_t* cr, bool on) {
   stroke_white(cr, 7);
   cairo_move_to(cr, 8, -6);
   cairo_line_to(cr, 14, -12);
-  set_color(cr, on ? kGold : kWhite);
-  cairo_set_line_width(cr, 7);
-  cairo_stroke(cr);
+  stroke(cr, on ? kGold : kWhite, 7);
   const Color spark = on ? kGold : kWhite;
   star_path(cr, 20, -20, 9);
   set_color(cr, spark);
@@ -329,10 +310,11 @@ void score_glyph(cairo_t* cr) {
 
 // A calendar page with three stars below it, `done` of them gold.
 void challenge_glyph(cairo_t* cr, int done) {
+  cairo_save(cr);
+  cairo_translate(cr, 0, -6);
+  cairo_scale(cr, 0.85, 0.85);
   rounded_rect(cr, -20, -28, 40, 36, 6);
-  set_color(cr, rgb(0x000000, 0.2));
-  cairo_fill_preserve(cr);
-  stroke_white(cr, 4);
+  fill_stroke(cr, rgb(0x000000, 0.2), kWhite, 4);
   cairo_rectangle(cr, -20, -28, 40, 10);
   set_color(cr, kRed);
   cairo_fill(cr);
@@ -341,22 +323,17 @@ void challenge_glyph(cairo_t* cr, int done) {
     cairo_line_to(cr, x, -24);
   }
   stroke_white(cr, 4);
-  text_path_centered(cr, Face::kSansBold, 16, "D", 0, -4);
+  text_path_centered(cr, Face::kSansBold, 17, "D", 0, -4);
   set_color(cr, kWhite);
   cairo_fill(cr);
+  cairo_restore(cr);
   for (int i = 0; i < 3; ++i) {
-    const double x = -22 + i * 22;
-    star_path(cr, x, 22, 9);
+    const double x = -19 + i * 19;
+    star_path(cr, x, 21, 8);
     if (i < done) {
-      set_color(cr, kGold);
-      cairo_fill_preserve(cr);
-      set_color(cr, rgb(0x000000, 0.4));
-      cairo_set_line_width(cr, 1.5);
-      cairo_stroke(cr);
+      fill_stroke(cr, kGold, rgb(0x000000, 0.4), 1.5);
     } else {
-      set_color(cr, kWhite);
-      cairo_set_line_width(cr, 2.5);
-      cairo_stroke(cr);
+      stroke(cr, kWhite, 2.2);
     }
   }
 }

@@ -35,9 +35,7 @@ Image custom_picture_preview() {
   cairo_pattern_destroy(g);
   // A framed landscape with a plus: "your own picture".
   rounded_rect(cr, 80, 50, 140, 100, 10);
-  set_color(cr, rgb(0xffffff));
-  cairo_set_line_width(cr, 6);
-  cairo_stroke(cr);
+  stroke(cr, rgb(0xffffff), 6);
   cairo_move_to(cr, 90, 140);
   cairo_line_to(cr, 130, 95);
   cairo_line_to(cr, 160, 125);
@@ -75,19 +73,13 @@ Image game_placeholder(int number) {
   for (int i = 0; i < 7; ++i) {
     const double x = 22 + i * 38;
     rounded_rect(cr, x, 18, kCw, kCh, 4);
-    set_color(cr, rgb(0xffffff, 0.22));
-    cairo_set_line_width(cr, 1.5);
-    cairo_stroke(cr);
+    stroke(cr, rgb(0xffffff, 0.22), 1.5);
     const int cards = 1 + (i + number) % 4;
     for (int c = 0; c < cards; ++c) {
       const double y = 78 + c * 14;
       rounded_rect(cr, x, y, kCw, kCh, 4);
       const bool face_up = c == cards - 1;
-      set_color(cr, face_up ? rgb(0xfbfbf8) : rgb(0x2a4f8a));
-      cairo_fill_preserve(cr);
-      set_color(cr, rgb(0x000000, 0.3));
-      cairo_set_line_width(cr, 1);
-      cairo_stroke(cr);
+      fill_stroke(cr, face_up ? rgb(0xfbfbf8) : rgb(0x2a4f8a), rgb(0x000000, 0.3), 1);
       if (face_up) {
         const int suit = (i + number) % 4;
         draw_suit(cr, suit, x + kCw / 2, y + kCh / 2, 14,

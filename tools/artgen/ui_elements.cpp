@@ -35,9 +35,7 @@ Image button(const ButtonLook& look) {
   cairo_set_source(cr, g);
   cairo_fill_preserve(cr);
   cairo_pattern_destroy(g);
-  set_color(cr, look.rim);
-  cairo_set_line_width(cr, 2);
-  cairo_stroke(cr);
+  stroke(cr, look.rim, 2);
   // A soft sheen along the top.
   rounded_rect(cr, 14, 10, kW - 28, 20, 10);
   set_color(cr, rgb(0xffffff, 0.16));
@@ -52,11 +50,7 @@ Image check_box(bool on) {
   soft_shadow(img, box, 0, 2, 2, rgb(0x000000, 0.4));
   Canvas cr(img);
   box(cr);
-  set_color(cr, on ? rgb(0x2fa84a) : rgb(0xf4f4f0));
-  cairo_fill_preserve(cr);
-  set_color(cr, on ? rgb(0x1d7a33) : rgb(0x9aa19c));
-  cairo_set_line_width(cr, 2.5);
-  cairo_stroke(cr);
+  fill_stroke(cr, on ? rgb(0x2fa84a) : rgb(0xf4f4f0), on ? rgb(0x1d7a33) : rgb(0x9aa19c), 2.5);
   if (on) {
     cairo_move_to(cr, 19, 33);
     cairo_line_to(cr, 28, 42);
@@ -76,11 +70,7 @@ Image slider_track(Color fill) {
   Image img(kW, kH);
   Canvas cr(img);
   rounded_rect(cr, 2, 4, kW - 4, kH - 8, (kH - 8) / 2.0);
-  set_color(cr, fill);
-  cairo_fill_preserve(cr);
-  set_color(cr, rgb(0x000000, 0.35));
-  cairo_set_line_width(cr, 1.5);
-  cairo_stroke(cr);
+  fill_stroke(cr, fill, rgb(0x000000, 0.35), 1.5);
   return img;
 }
 
@@ -91,15 +81,8 @@ Image slider_thumb() {
   soft_shadow(img, knob, 0, 2, 3, rgb(0x000000, 0.5));
   Canvas cr(img);
   knob(cr);
-  cairo_pattern_t* g = cairo_pattern_create_linear(0, 8, 0, kS - 8);
-  cairo_pattern_add_color_stop_rgb(g, 0, 1, 1, 1);
-  cairo_pattern_add_color_stop_rgb(g, 1, 0.86, 0.87, 0.85);
-  cairo_set_source(cr, g);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(g);
-  set_color(cr, rgb(0x7d847f));
-  cairo_set_line_width(cr, 2);
-  cairo_stroke(cr);
+  fill_linear(cr, 0, 8, 0, kS - 8, Color{1, 1, 1}, Color{0.86, 0.87, 0.85}, true);
+  stroke(cr, rgb(0x7d847f), 2);
   return img;
 }
 
@@ -111,15 +94,9 @@ Image panel(bool dark) {
   soft_shadow(img, body, 0, 4, 5, rgb(0x000000, 0.5));
   Canvas cr(img);
   body(cr);
-  set_color(cr, dark ? rgb(0x14201b, 0.92) : rgb(0xfbf8ef));
-  cairo_fill_preserve(cr);
-  set_color(cr, dark ? rgb(0xe9c46a, 0.9) : rgb(0xc9b98f));
-  cairo_set_line_width(cr, 3);
-  cairo_stroke(cr);
+  fill_stroke(cr, dark ? rgb(0x14201b, 0.92) : rgb(0xfbf8ef), dark ? rgb(0xe9c46a, 0.9) : rgb(0xc9b98f), 3);
   rounded_rect(cr, 18, 16, kS - 36, kS - 36, 19);
-  set_color(cr, dark ? rgb(0xffffff, 0.14) : rgb(0x000000, 0.08));
-  cairo_set_line_width(cr, 1.5);
-  cairo_stroke(cr);
+  stroke(cr, dark ? rgb(0xffffff, 0.14) : rgb(0x000000, 0.08), 1.5);
   return img;
 }
 
@@ -129,11 +106,8 @@ Image list_row(bool selected) {
   Image img(kW, kH);
   Canvas cr(img);
   rounded_rect(cr, 4, 4, kW - 8, kH - 8, 16);
-  set_color(cr, selected ? rgb(0xe9c46a, 0.35) : rgb(0xffffff, 0.08));
-  cairo_fill_preserve(cr);
-  set_color(cr, selected ? rgb(0xe9c46a) : rgb(0xffffff, 0.2));
-  cairo_set_line_width(cr, selected ? 3 : 1.5);
-  cairo_stroke(cr);
+  fill_stroke(cr, selected ? rgb(0xe9c46a, 0.35) : rgb(0xffffff, 0.08),
+              selected ? rgb(0xe9c46a) : rgb(0xffffff, 0.2), selected ? 3 : 1.5);
   return img;
 }
 
@@ -145,11 +119,7 @@ Image close_button() {
   soft_shadow(img, disc, 0, 2, 3, rgb(0x000000, 0.45));
   Canvas cr(img);
   disc(cr);
-  set_color(cr, rgb(0xc8402f));
-  cairo_fill_preserve(cr);
-  set_color(cr, rgb(0xffffff));
-  cairo_set_line_width(cr, 3);
-  cairo_stroke(cr);
+  fill_stroke(cr, rgb(0xc8402f), rgb(0xffffff), 3);
   cairo_move_to(cr, 25, 25);
   cairo_line_to(cr, 47, 47);
   cairo_move_to(cr, 47, 25);

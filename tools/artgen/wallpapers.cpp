@@ -305,7 +305,10 @@ Image sunflower_field() {
     }
     y += std::max(3.0, r * 1.05);
   }
-  vignette(img, 0.45);
+  // The field is bright and busy; a little shade keeps the cards in front.
+  cairo_set_source_rgba(cr, 0.05, 0.04, 0.0, 0.18);
+  cairo_paint(cr);
+  vignette(img, 0.5);
   return img;
 }
 
