@@ -6,7 +6,7 @@ packages=(
   build-essential cmake ninja-build pkg-config ccache git
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev
   libcurl4-openssl-dev zlib1g-dev rapidjson-dev libpng-dev libcairo2-dev
-  fonts-dejavu-core
+  fonts-dejavu-core fonts-urw-base35
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth nodejs npm
 )
