@@ -227,7 +227,7 @@ void top_band(cairo_t* cr, const Style& s, int suit, int rank) {
     cairo_fill(cr);
   }
   const double mid = kBandTop + kBandHeight / 2 + 2;
-  draw_index_text(cr, s.index_face, s.rank_size, rank_text(rank), 76, mid, 128, c);
+  draw_index_text(cr, s.index_face, s.rank_size, rank_text(rank), 73, mid, 122, c);
   draw_suit(cr, suit, 196, mid, s.suit_size, c);
 }
 

@@ -83,6 +83,8 @@ void draw_emblem(cairo_t* cr, const CourtLook& look, int suit, int rank, Color s
       break;
     }
     case 12: {
+      // The tiara is lower than the crown; a little larger it fills the same space.
+      cairo_scale(cr, 1.15, 1.15);
       tiara_path(cr);
       fill_and_outline(cr, look.gold, look.ink, 0.03);
       cairo_rectangle(cr, -0.46, 0.18, 0.92, 0.16);
@@ -153,11 +155,11 @@ void draw_court_panel(cairo_t* cr, const CourtLook& look, int suit, int rank, Co
     }
     const double cx = x + w / 2;
     if (double_ended) {
-      const double size = std::min(w * 0.6, half_h * 0.46);
-      const double emblem_y = y + half_h * 0.31;
+      const double size = std::min(w * 0.72, half_h * 0.55);
+      const double emblem_y = y + half_h * 0.33;
       draw_emblem(cr, look, suit, rank, suit_color, cx, emblem_y, size);
       // The monogram below the emblem, in the suit colour.
-      const double letter_size = size * 0.62;
+      const double letter_size = size * 0.5;
       text_path_centered(cr, look.letter_face, letter_size, letter, cx,
                          emblem_y + size * 0.52 + letter_size * 0.4);
       set_color(cr, suit_color);
