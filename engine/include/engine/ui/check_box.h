@@ -38,6 +38,7 @@ class CheckBox : public Widget {
   void copySpecialProperties(Widget* widget) const override;
   void onPressStateChanged() override;
   void onTouchEnded(Touch* touch, Event* event) override;
+  void onContentSizeChanged() override { updateLook(); }
 
  private:
   void load(Sprite*& sprite, std::string& fileSlot, const std::string& file, TextureResType type, int z);

@@ -18,6 +18,7 @@ class ListView : public ScrollView {
   using EventCallback = std::function<void(Ref*, EventType)>;
 
   static ListView* create();
+  ~ListView() override;
   bool init() override;
 
   void setItemModel(Widget* model);
@@ -55,6 +56,7 @@ class ListView : public ScrollView {
   ListView() = default;
   Widget* createCloneInstance() const override;
   void copySpecialProperties(Widget* widget) const override;
+  void cloneChildrenInto(Widget* copy) const override;
   void onContentSizeChanged() override;
 
  private:

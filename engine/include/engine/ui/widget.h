@@ -95,6 +95,8 @@ class Widget : public Node {
   virtual Widget* createCloneInstance() const;
   // Copies this widget's own properties into `widget` (children are handled by clone()).
   virtual void copySpecialProperties(Widget* widget) const;
+  // Adds copies of this widget's children to `copy`.
+  virtual void cloneChildrenInto(Widget* copy) const;
   void copyProperties(Widget* widget) const;
   virtual void onPressStateChanged() {}
   void pushDownEvent();
