@@ -27,9 +27,9 @@ std::vector<Wave> water_waves() {
   std::vector<Wave> waves;
   for (int i = 0; i < 9; ++i) {
     const double angle = rng.range(-0.9, 0.9) + (i % 3 == 0 ? M_PI / 2 : 0);
-    const double length = rng.range(110, 300);
+    const double length = rng.range(70, 220);
     const double k = kTau / length;
-    waves.push_back({k * std::cos(angle), k * std::sin(angle), 1 + i % 2, rng.range(0.5, 1.0) * length / 160,
+    waves.push_back({k * std::cos(angle), k * std::sin(angle), 1, rng.range(0.5, 1.0) * length / 160,
                      rng.range(0, kTau)});
   }
   return waves;
@@ -38,16 +38,18 @@ std::vector<Wave> water_waves() {
 Image water_frame(int frame, const std::vector<Wave>& waves) {
   const double t = static_cast<double>(frame) / kAnimationFrames;
   return render_pixels(kW, kH, [&](double x, double y) {
-    // Height-field slopes give the light; the sum of the waves' phases moves by whole turns per loop.
+    // The slopes of a height field give the light; each wave repeats a whole number of times per loop.
     double sx = 0;
     double sy = 0;
     for (const Wave& w : waves) {
-      const double p = w.kx * x + w.ky * y - kTau * w.cycles * t + w.phase;
-      const double c = std::cos(p) * w.amplitude;
+      // Standing ripples: each swells and settles in place over the loop rather than sliding across, which
+      // would be too quick for a two-second loop.
+      const double p = w.kx * x + w.ky * y + w.phase;
+      const double c = -std::sin(p) * std::cos(kTau * w.cycles * t + w.phase * 1.7) * w.amplitude;
       sx += c * w.kx * 40;
       sy += c * w.ky * 40;
     }
-    const double light = std::clamp(0.5 + 0.16 * (sx * 0.6 - sy * 0.8), 0.0, 1.0);
+    const double light = std::clamp(0.5 + 0.2 * (sx * 0.6 - sy * 0.8), 0.0, 1.0);
     const double depth = y / kH;
     Rgb base = lerp(hex(0x2f8a99), hex(0x124a5e), depth * 0.8 + 0.1);
     base = lerp(base, hex(0x0b3346), fbm(x / 260.0, y / 260.0, 61, 3) * 0.35);
