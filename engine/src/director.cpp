@@ -7,6 +7,7 @@
 #include "engine/action_manager.h"
 #include "engine/application.h"
 #include "engine/event_dispatcher.h"
+#include "engine/http_client.h"
 #include "engine/image.h"
 #include "engine/label.h"
 #include "engine/ref.h"
@@ -58,6 +59,8 @@ Director::Director()
 Director::~Director() = default;
 
 void Director::purgeDirector() {
+  // Completions of requests in flight would reach the scheduler being deleted.
+  HttpClient::destroyInstance();
   if (runningScene_) {
     runningScene_->onExit();
     runningScene_->cleanup();

@@ -4,6 +4,7 @@
 // completes with isSucceed() false and an error text, never a hang.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -19,6 +20,7 @@ namespace eng {
 
 class HttpClient;
 class HttpResponse;
+class Scheduler;
 
 class HttpRequest : public Ref {
  public:
@@ -105,13 +107,24 @@ class HttpClient {
   HttpClient();
   ~HttpClient();
   void workerLoop();
-  void perform(HttpRequest* request, HttpResponse* response);
+  struct Settings {
+    int connectTimeout;
+    int totalTimeout;
+    std::size_t maxResponseSize;
+    std::string caFile;
+  };
+  struct Job {
+    HttpRequest* request;
+    Settings settings;
+    Scheduler* scheduler;
+  };
+  void perform(const Job& job, HttpResponse* response);
+  std::deque<Job> jobs_;
 
   std::thread worker_;
   std::mutex mutex_;
   std::condition_variable wake_;
-  std::deque<HttpRequest*> queue_;
-  bool stopping_ = false;
+  std::atomic<bool> stopping_{false};
   int connectTimeout_ = 10;
   int totalTimeout_ = 30;
   std::size_t maxResponseSize_ = 8 * 1024 * 1024;
