@@ -244,3 +244,43 @@ TEST(Wallpapers, StillsAndAnimationFramesAreOpaqueAndSized) {
 
 }  // namespace
 }  // namespace arttest
+
+namespace arttest {
+namespace {
+
+double mean_difference(const FramePixels& a, const FramePixels& b) {
+  double sum = 0;
+  int n = 0;
+  for (int y = 0; y < a.rect().h; y += 3) {
+    for (int x = 0; x < a.rect().w; x += 3) {
+      for (int c = 0; c < 3; ++c) sum += std::abs(a.at(x, y)[c] - b.at(x, y)[c]);
+      ++n;
+    }
+  }
+  return sum / n;
+}
+
+// A loop is seamless when the step from the last frame back to the first is no bigger than the steps between
+// neighbouring frames, and the picture does move.
+TEST(Wallpapers, AnimationsLoopSeamlessly) {
+  for (const char* stem : {"water", "fly"}) {
+    int count = 0;
+    while (!all_sheets().sheet_of(stem + std::to_string(count) + ".png").empty()) ++count;
+    ASSERT_GE(count, 3) << stem;
+    double largest_step = 0;
+    double smallest_step = 1e9;
+    for (int i = 0; i + 1 < count; ++i) {
+      const double d = mean_difference(FramePixels(stem + std::to_string(i) + ".png"),
+                                       FramePixels(stem + std::to_string(i + 1) + ".png"));
+      largest_step = std::max(largest_step, d);
+      smallest_step = std::min(smallest_step, d);
+    }
+    const double wrap = mean_difference(FramePixels(stem + std::to_string(count - 1) + ".png"),
+                                        FramePixels(std::string(stem) + "0.png"));
+    EXPECT_GT(smallest_step, 0.05) << stem << ": some frames do not move";
+    EXPECT_LE(wrap, largest_step * 1.1) << stem << ": the loop jumps back";
+  }
+}
+
+}  // namespace
+}  // namespace arttest
