@@ -153,6 +153,22 @@ Image night_street() {
     cairo_set_source_rgb(cr, 0.22, 0.12, 0.08);
     cairo_fill(cr);
   }
+  // A few late guests at the counter and the one behind it: head and shoulders in shadow.
+  auto figure = [&](double fx, double base, double scale) {
+    cairo_arc(cr, fx, base - 62 * scale, 13 * scale, 0, 2 * M_PI);
+    cairo_fill(cr);
+    cairo_move_to(cr, fx - 24 * scale, base);
+    cairo_curve_to(cr, fx - 24 * scale, base - 40 * scale, fx + 24 * scale, base - 40 * scale,
+                   fx + 24 * scale, base);
+    cairo_close_path(cr);
+    cairo_fill(cr);
+  };
+  cairo_set_source_rgba(cr, 0.16, 0.1, 0.07, 0.92);
+  figure(dx + 80 + 1 * (dw - 160) / 6, kStreet - 80, 1.0);
+  figure(dx + 80 + 2 * (dw - 160) / 6 + 12, kStreet - 80, 0.95);
+  figure(dx + 80 + 5 * (dw - 160) / 6, kStreet - 80, 1.05);
+  cairo_set_source_rgba(cr, 0.3, 0.2, 0.12, 0.8);
+  figure(dx + dw * 0.62, kStreet - 98, 0.9);
   for (int i = 1; i < 6; ++i) {
     cairo_rectangle(cr, dx + 10 + i * (dw - 20) / 6 - 3, dtop + 20, 6, 170);
     cairo_set_source_rgb(cr, 0.12, 0.18, 0.15);
@@ -160,6 +176,10 @@ Image night_street() {
   }
   cairo_rectangle(cr, dx - 30, dtop - 48, dw + 60, 26);
   cairo_set_source_rgb(cr, 0.42, 0.12, 0.1);
+  cairo_fill(cr);
+  // The sign above the awning, softly lit.
+  text_path_centered(cr, Face::kSansBold, 40, "ALL NIGHT CAFE", dx + dw / 2, dtop - 78);
+  cairo_set_source_rgba(cr, 0.98, 0.86, 0.6, 0.85);
   cairo_fill(cr);
   // The street lamp and its halo.
   const double lx = kW * 0.8;
