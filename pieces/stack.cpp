@@ -214,8 +214,7 @@ void Stack::shrinkMission() {
 }
 
 void Stack::setZAndQueue() {
-  eng::Sprite::setLocalZOrder(0);
-  if (getParent()) getParent()->reorderChild(this, 0);
+  setLocalZOrder(0);
   if (!shrinkQueued_) queueShrinkMission();
 }
 

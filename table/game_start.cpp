@@ -50,6 +50,10 @@ void TarrowSolitaire::reallyStartGame(TWGames index) {
   currentGame_ = createGameOrFallback(static_cast<int>(index));
   winnableDeal_ = false;
   winPending_ = false;
+  // FIXME: the table scale and the inset of the layout file size the game layer; until then it is the
+  // visible area.
+  setContentSize(eng::Director::getInstance()->getVisibleSize());
+  YREZ = getContentSize().height;
   eng::Layer* layer = eng::Layer::create();
   layer->setContentSize(getContentSize());
   currentGame_->setGameLayer(layer);

@@ -18,8 +18,11 @@ class KlondikePositionTest : public PositionFixture {
     startGame(index);
     return game<KlondikeGame>();
   }
-  // The move-search verdict of a position.
-  int verdictOf(const std::string& position, eng::RefVector<Bit>* hints = nullptr) {
+  // The move-search verdict of a position, dealt into a fresh game: a state string names every card on
+  // the table, so the cards a partial position leaves out are gone for the rest of that game.
+  int verdictOf(const std::string& position, eng::RefVector<Bit>* hints = nullptr,
+                int index = kKlondike1Card) {
+    startGame(index);
     loadPosition(position);
     int v = -1;
     eng::RefVector<Bit> found = cardGame()->isThereAMove(&v);

@@ -22,7 +22,6 @@ bool hinted(const eng::RefVector<Bit>& hints, int serial) {
 class MoveSearchTest : public KlondikePositionTest {};
 
 TEST_F(MoveSearchTest, VerdictsOnHandMadePositions) {
-  klondike();
   struct Row {
     const char* what;
     std::string position;
@@ -71,8 +70,8 @@ TEST_F(MoveSearchTest, VerdictsOnHandMadePositions) {
 }
 
 TEST_F(MoveSearchTest, VegasWithoutRedealsEndsWithTheStock) {
-  startGame(kVegasSolitaire);
-  EXPECT_EQ(verdictOf(StateBuilder(0).card(kWaste, 30, true).card(kColumn, kOtherSeven, true).str()),
+  EXPECT_EQ(verdictOf(StateBuilder(0).card(kWaste, 30, true).card(kColumn, kOtherSeven, true).str(), nullptr,
+                      kVegasSolitaire),
             verdict::kNoMove);
 }
 

@@ -68,8 +68,12 @@ TEST_F(SavedGameTest, AnotherGameNumberIsNotLoaded) {
   ASSERT_TRUE(g->saveGame());
   KlondikeGame* other = klondike(kKlondike3Card);
   const std::string dealt = state();
+  // The game start records its own number; the saved game's number is what the store held before.
+  store()->setIntegerForKey("gameNumber", kKlondike1Card);
   EXPECT_FALSE(other->loadGame());
   EXPECT_EQ(state(), dealt);
+  store()->setIntegerForKey("gameNumber", kKlondike3Card);
+  EXPECT_TRUE(other->loadGame());
 }
 
 // A shorter save after a longer one must not bring back the longer one's turns.

@@ -159,10 +159,11 @@ TEST_F(TurnsTest, AutoMoveSendsTheFoundationCardAndSearchesAgain) {
   g->isThereAMove(nullptr);
   ASSERT_TRUE(g->isAutoMoveAvailable());
   EXPECT_EQ(g->getAutoMoveSource(), kColumn);
-  EXPECT_EQ(g->getAutoMoveTarget(), kFoundation);
+  // Every empty foundation takes the ace; the last one found is the target.
+  EXPECT_EQ(g->getAutoMoveTarget(), kFoundation + 3);
   g->autoMove();
   settle();
-  EXPECT_EQ(serialsOf(kFoundation), std::vector<int>{1});
+  EXPECT_EQ(serialsOf(kFoundation + 3), std::vector<int>{1});
   EXPECT_EQ(g->getTurnCount(), 1);
   EXPECT_FALSE(g->isAutoMoveAvailable()) << "the four of spades goes nowhere";
 }

@@ -46,11 +46,6 @@ int foundationCards(VariantFixture& f) {
   return total;
 }
 
-std::string feltOf(BitHolder* holder) {
-  auto* deck = dynamic_cast<Deck*>(holder);
-  return deck && deck->getContentsSprite() ? deck->getContentsSprite()->getName() : std::string();
-}
-
 class KlondikeTest : public PositionFixture {};
 
 TEST_F(KlondikeTest, DealLaysOutSevenColumnsAndAFullStock) {

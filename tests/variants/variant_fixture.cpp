@@ -15,7 +15,8 @@ namespace {
 
 constexpr float kDefaultWidth = 1280;
 constexpr float kDefaultHeight = 800;
-constexpr int kSettleTailFrames = 40;
+constexpr int kSettleTailFrames = 3;
+constexpr float kSettleStepSeconds = 0.1f;
 
 eng::View* gView = nullptr;
 
@@ -45,7 +46,11 @@ void VariantFixture::SetUp() {
     director->setView(gView);
   }
   setScreenSize(kDefaultWidth, kDefaultHeight);
-  director->runWithScene(eng::Scene::create());
+  if (director->getRunningScene()) {
+    director->replaceScene(eng::Scene::create());
+  } else {
+    director->runWithScene(eng::Scene::create());
+  }
   director->stepFrame(kFrameSeconds);
 }
 
@@ -82,8 +87,10 @@ void VariantFixture::stepFrames(int frames) {
 }
 
 void VariantFixture::settle(int maxFrames) {
-  eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
-  for (int i = 0; i < maxFrames && anythingMoves(scene); ++i) stepFrames(1);
+  // Coarse steps: every animation and delayed redisplay ends at the same place, in fewer frames.
+  eng::Director* director = eng::Director::getInstance();
+  eng::Scene* scene = director->getRunningScene();
+  for (int i = 0; i < maxFrames && anythingMoves(scene); ++i) director->stepFrame(kSettleStepSeconds);
   stepFrames(kSettleTailFrames);
 }
 
