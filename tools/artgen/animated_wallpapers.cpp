@@ -120,23 +120,17 @@ Image firefly_frame(int frame, const Image& wood, const std::vector<Firefly>& fl
   return img;
 }
 
-std::vector<Frame> frames_named(const std::string& stem, std::vector<Image> images) {
+}  // namespace
+
+std::vector<Frame> make_water_frames(int first, int count) {
+  const std::vector<Wave> waves = water_waves();
   std::vector<Frame> frames;
-  for (size_t i = 0; i < images.size(); ++i)
-    frames.push_back({stem + std::to_string(i) + ".png", std::move(images[i])});
+  for (int i = first; i < first + count; ++i)
+    frames.push_back({"water" + std::to_string(i) + ".png", water_frame(i, waves)});
   return frames;
 }
 
-}  // namespace
-
-std::vector<Frame> make_water_frames() {
-  const std::vector<Wave> waves = water_waves();
-  std::vector<Image> images;
-  for (int i = 0; i < kAnimationFrames; ++i) images.push_back(water_frame(i, waves));
-  return frames_named("water", std::move(images));
-}
-
-std::vector<Frame> make_firefly_frames() {
+std::vector<Frame> make_firefly_frames(int first, int count) {
   Rng rng(4242);
   std::vector<Firefly> flies;
   for (int i = 0; i < 46; ++i) {
@@ -146,9 +140,11 @@ std::vector<Frame> make_firefly_frames() {
                      rng.range(0.6, 1.3)});
   }
   const Image wood = dark_wood();
-  std::vector<Image> images;
-  for (int i = 0; i < kAnimationFrames; ++i) images.push_back(firefly_frame(i, wood, flies));
-  return frames_named("fly", std::move(images));
+  std::vector<Frame> frames;
+  for (int i = first; i < first + count; ++i) {
+    frames.push_back({"fly" + std::to_string(i) + ".png", firefly_frame(i, wood, flies)});
+  }
+  return frames;
 }
 
 }  // namespace artgen

@@ -46,21 +46,6 @@ void usage() {
 
 namespace {
 
-// Splits the animation frames over the sheets the game registers one after the other.
-std::vector<Sheet> split_animation(const std::string& stem, std::vector<Frame> frames) {
-  std::vector<Sheet> sheets(kAnimationSheets);
-  const size_t per_sheet = (frames.size() + kAnimationSheets - 1) / kAnimationSheets;
-  for (size_t i = 0; i < frames.size(); ++i) {
-    sheets[i / per_sheet].frames.push_back(std::move(frames[i]));
-  }
-  for (int i = 0; i < kAnimationSheets; ++i) {
-    sheets[static_cast<size_t>(i)].name = stem + std::to_string(i);
-    sheets[static_cast<size_t>(i)].max_width = 2048;
-    sheets[static_cast<size_t>(i)].opaque = true;
-  }
-  return sheets;
-}
-
 Sheet sheet_of(std::string name, std::vector<Frame> frames, int max_width = 4096, bool opaque = false) {
   Sheet s;
   s.name = std::move(name);
@@ -146,12 +131,6 @@ int run(const std::string& out_dir, const std::string& contact_dir) {
       [&] { keep(sheet_of("twuigames", make_game_placeholders(), 2048)); },
       [&] { keep(sheet_of("wallpapers", make_still_wallpapers(), 4096, true)); },
       [&] {
-        for (Sheet& s : split_animation("forest-hd", make_water_frames())) keep(std::move(s));
-      },
-      [&] {
-        for (Sheet& s : split_animation("fly-hd", make_firefly_frames())) keep(std::move(s));
-      },
-      [&] {
         if (writing) {
           if (!write_bitmap_font(res, &font_page)) failed = true;
           if (!write_sounds(res)) failed = true;
@@ -160,6 +139,19 @@ int run(const std::string& out_dir, const std::string& contact_dir) {
         }
       },
   };
+  // Each animated wallpaper is spread over the sheets the game registers one after the other, a run of
+  // frames per sheet.
+  constexpr int kPerSheet = (kAnimationFrames + kAnimationSheets - 1) / kAnimationSheets;
+  for (int i = 0; i < kAnimationSheets; ++i) {
+    const int first = i * kPerSheet;
+    const int count = std::min(kPerSheet, kAnimationFrames - first);
+    tasks.emplace_back([&, i, first, count] {
+      keep(sheet_of("forest-hd" + std::to_string(i), make_water_frames(first, count), 2048, true));
+    });
+    tasks.emplace_back([&, i, first, count] {
+      keep(sheet_of("fly-hd" + std::to_string(i), make_firefly_frames(first, count), 2048, true));
+    });
+  }
   run_parallel(tasks);
   if (failed) return 1;
 
