@@ -9,6 +9,11 @@
 
 namespace eng {
 
+namespace {
+// Float time sums (60 steps of 1/60 s) fall a hair short of round numbers; this much counts as there.
+constexpr float kTimeEpsilon = 1e-5f;
+}  // namespace
+
 // --- Action -------------------------------------------------------------------------------------
 
 bool Action::isDone() const {
@@ -52,7 +57,7 @@ void ActionInterval::step(float dt) {
   firstTick_ = false;
   elapsed_ += std::max(dt, 0.0f);
   float t = duration_ > 0 ? std::min(1.0f, elapsed_ / duration_) : 1.0f;
-  if (elapsed_ >= duration_) t = 1.0f;
+  if (elapsed_ + kTimeEpsilon >= duration_) t = 1.0f;
   update(t);
   if (t >= 1.0f) done_ = true;
 }
@@ -499,7 +504,7 @@ void Sequence::update(float t) {
     const auto k = static_cast<std::size_t>(current_);
     const float start = k == 0 ? 0 : ends_[k - 1];
     const float end = ends_[k];
-    if (current_ < last && time >= end) {
+    if (current_ < last && time + kTimeEpsilon >= end) {
       // Finish this action and move on; callbacks may stop the whole sequence meanwhile.
       actions_[k]->update(1);
       if (!target_) return;
@@ -514,7 +519,7 @@ void Sequence::update(float t) {
     const float d = end - start;
     float local = d > 0 ? std::clamp((time - start) / d, 0.0f, 1.0f) : 1.0f;
     if (current_ == last && t >= 1) local = 1;
-    if (d == 0 && time < end) return;  // a zero-length action waits until its moment
+    if (d == 0 && time + kTimeEpsilon < end) return;  // a zero-length action waits until its moment
     actions_[k]->update(local);
     return;
   }
@@ -581,7 +586,7 @@ void Spawn::update(float t) {
     if (!target_) return;
     if (finished_[i]) continue;
     const float d = actions_[i]->getDuration();
-    const float local = (d > 0 && t < 1) ? std::min(1.0f, time / d) : 1.0f;
+    const float local = (d > 0 && t < 1 && time + kTimeEpsilon < d) ? time / d : 1.0f;
     actions_[i]->update(local);
     if (local >= 1 && target_ && !finished_[i]) {
       finished_[i] = true;
@@ -631,7 +636,7 @@ void Repeat::update(float t) {
   const float d = inner_->getDuration();
   const float time = t * duration_;
   unsigned int reached = times_;
-  if (d > 0 && t < 1) reached = std::min(times_, static_cast<unsigned int>(time / d));
+  if (d > 0 && t < 1) reached = std::min(times_, static_cast<unsigned int>((time + kTimeEpsilon) / d));
   while (completed_ < reached) {
     inner_->update(1);
     if (!target_) return;

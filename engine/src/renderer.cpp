@@ -193,8 +193,13 @@ void Renderer::submit() {
   SDL_BlendMode mode = blendModeFor(batchBlend_);
   int status = texture ? SDL_SetTextureBlendMode(texture, mode) : SDL_SetRenderDrawBlendMode(renderer_, mode);
   if (status != 0 && !isStandardMode(batchBlend_)) {
-    // The software renderer knows only the standard modes: blend this batch on the CPU.
-    blendOnCpu(texture);
+    // The software renderer knows only the standard modes: blend this batch on the CPU. The batch
+    // is taken out first, since reading the target flushes.
+    std::vector<Vertex> vertices;
+    std::vector<int> indices;
+    vertices.swap(batch_);
+    indices.swap(batchIndices_);
+    blendOnCpu(vertices, indices);
   } else {
     const AffineTransform t = currentTransform();
     std::vector<SDL_Vertex> out(batch_.size());
@@ -213,7 +218,7 @@ void Renderer::submit() {
   batchIndices_.clear();
 }
 
-bool Renderer::blendOnCpu(SDL_Texture* texture) {
+bool Renderer::blendOnCpu(const std::vector<Vertex>& batch, const std::vector<int>& batchIndices) {
   Image* target = readPixels();
   if (!target) return false;
   const std::vector<unsigned char>* texels = batchTexture_ ? batchTexture_->getPixels() : nullptr;
@@ -225,10 +230,10 @@ bool Renderer::blendOnCpu(SDL_Texture* texture) {
   const int th = batchTexture_ ? batchTexture_->getPixelsHigh() : 0;
   const int w = target->getWidth(), h = target->getHeight();
   const AffineTransform t = currentTransform();
-  for (std::size_t tri = 0; tri + 2 < batchIndices_.size(); tri += 3) {
-    const Vertex* v[3] = {&batch_[static_cast<std::size_t>(batchIndices_[tri])],
-                          &batch_[static_cast<std::size_t>(batchIndices_[tri + 1])],
-                          &batch_[static_cast<std::size_t>(batchIndices_[tri + 2])]};
+  for (std::size_t tri = 0; tri + 2 < batchIndices.size(); tri += 3) {
+    const Vertex* v[3] = {&batch[static_cast<std::size_t>(batchIndices[tri])],
+                          &batch[static_cast<std::size_t>(batchIndices[tri + 1])],
+                          &batch[static_cast<std::size_t>(batchIndices[tri + 2])]};
     Vec2 p[3] = {t.apply(v[0]->position), t.apply(v[1]->position), t.apply(v[2]->position)};
     float area = (p[1] - p[0]).cross(p[2] - p[0]);
     if (area == 0) continue;
@@ -291,7 +296,6 @@ bool Renderer::blendOnCpu(SDL_Texture* texture) {
     SDL_DestroyTexture(copy);
     ++drawCalls_;
   }
-  (void)texture;
   target->release();
   return true;
 }

@@ -136,7 +136,8 @@ bool SettingsStore::parse(const std::string& text, std::map<std::string, std::st
   std::string_view line;
   if (!nextLine(line) || line != kHeader) return false;
   while (nextLine(line)) {
-    if (line.rfind("end ", 0) == 0) {
+    // Entry lines always hold a tab (tabs inside keys are escaped), so a key "end 3" is no end line.
+    if (line.rfind("end ", 0) == 0 && line.find('\t') == std::string_view::npos) {
       std::size_t count = 0;
       auto digits = line.substr(4);
       auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), count);

@@ -82,7 +82,7 @@ class Renderer {
  private:
   void submit();
   void applyClip();
-  bool blendOnCpu(SDL_Texture* texture);
+  bool blendOnCpu(const std::vector<Vertex>& batch, const std::vector<int>& batchIndices);
   AffineTransform currentTransform() const;
 
   SDL_Renderer* renderer_;
