@@ -234,7 +234,7 @@ void top_band(cairo_t* cr, const Style& s, int suit, int rank) {
 // The lower part of a top-band card, below the band.
 void lower_area(cairo_t* cr, const Style& s, int suit, int rank) {
   const Color c = s.suit_colors[static_cast<size_t>(suit)];
-  const double top = kBandTop + kBandHeight + 12;
+  const double top = kBandTop + kBandHeight + 18;
   const double bottom = kCardHeight - 20;
   if (rank > 10) {
     draw_court_panel(cr, s.court, suit, rank, c, 24, top, kCardWidth - 48, bottom - top, false);
