@@ -1,0 +1,89 @@
+// Right after the deal every card of the Double Klondike, Yukon, Texas, Chinese, Scorpion, Thieves,
+// Demons and Thieves and Red and Black games lies on its game layer, in both orientations and with the
+// mirrored layout on or off: no card runs off an edge.
+
+#include <string>
+#include <vector>
+
+#include "game/tw_games.h"
+#include "pieces/card.h"
+#include "pieces/deck.h"
+#include "pieces/stack.h"
+#include "table/tarrow_solitaire.h"
+#include "tests/variants/variant_fixture.h"
+
+namespace {
+
+const std::vector<int> kGames = {kThievesOfEgypt,      kFortyThieves,
+                                 kRedAndBlack,         kScorpion,
+                                 kScorpion2,           kWasp,
+                                 kThreeBlindMice,      kYukon,
+                                 kRussianSolitaire,    kChineseSolitaire,
+                                 kAustralianPatience,  kDoubleKlondike,
+                                 kDoubleKlondike1Card, kTexasPatience,
+                                 kTexasFury,           kDemonsAndThieves,
+                                 kThirtyThieves};
+
+// How far a card may stick out of the layer (rounding of the layout figures).
+constexpr float kSlack = 1.0f;
+
+class DealBoundsTest : public VariantFixture, public ::testing::WithParamInterface<int> {
+ protected:
+  void TearDown() override {
+    TarrowSolitaire::pref_setPreference(prefMirrored, false);
+    VariantFixture::TearDown();
+  }
+
+  // The first card of `holder` found outside the layer, described; empty when all lie on it.
+  std::string strayCard(BitHolder* h) const {
+    eng::Node* layer = game_->getGameLayer();
+    const eng::Size size = layer->getContentSize();
+    std::vector<Bit*> cards;
+    if (auto* stack = dynamic_cast<Stack*>(h)) {
+      for (Bit* bit : stack->cards()) cards.push_back(bit);
+    } else if (auto* deck = dynamic_cast<Deck*>(h)) {
+      if (Card* top = deck->topCard()) cards.push_back(top);
+    }
+    for (Bit* card : cards) {
+      if (!card->getParent()) continue;
+      const eng::Rect box = card->getBoundingBox();
+      const eng::Vec2 low = layer->convertToNodeSpace(card->getParent()->convertToWorldSpace(box.origin));
+      const eng::Vec2 high = layer->convertToNodeSpace(
+          card->getParent()->convertToWorldSpace(box.origin + eng::Vec2(box.size.width, box.size.height)));
+      if (low.x < -kSlack || low.y < -kSlack || high.x > size.width + kSlack || high.y > size.height + kSlack)
+        return "holder " + std::to_string(h->getHolderNumber()) + ": card " +
+               std::to_string(static_cast<Card*>(card)->getSerialNumber()) + " spans (" +
+               std::to_string(low.x) + ", " + std::to_string(low.y) + ") to (" + std::to_string(high.x) +
+               ", " + std::to_string(high.y) + ") on a layer of " + std::to_string(size.width) + " x " +
+               std::to_string(size.height);
+    }
+    return {};
+  }
+};
+
+TEST_P(DealBoundsTest, EveryCardLiesOnTheLayer) {
+  struct Screen {
+    float width, height;
+    bool mirrored;
+  };
+  for (const Screen& screen : {Screen{1280, 800, false}, Screen{800, 1280, false}, Screen{1280, 800, true},
+                               Screen{800, 1280, true}}) {
+    SCOPED_TRACE(std::to_string(screen.width) + "x" + std::to_string(screen.height) +
+                 (screen.mirrored ? " mirrored" : ""));
+    TarrowSolitaire::pref_setPreference(prefMirrored, screen.mirrored);
+    setScreenSize(screen.width, screen.height);
+    ASSERT_NE(startGame(GetParam()), nullptr);
+    for (int i = 0; i < BitHolder::getNumberBits(); ++i) {
+      BitHolder* h = holder(i);
+      if (!h->getParent()) continue;
+      EXPECT_EQ(strayCard(h), "");
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(IssueSevenGames, DealBoundsTest, ::testing::ValuesIn(kGames),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return std::to_string(info.param);
+                         });
+
+}  // namespace
