@@ -6,6 +6,7 @@
 #include "pieces/multi_deck.h"
 #include "pieces/playing_card.h"
 #include "pieces/stack.h"
+#include "table/tarrow_solitaire.h"
 #include "tests/variants/state_builder.h"
 
 namespace {
@@ -184,6 +185,32 @@ TEST_F(ZilchTest, ClearingTheOwnSideWinsAndTheComputerClearingFirstLoses) {
   EXPECT_TRUE(g->sideIsCleared(Zilch::kComputer));
   EXPECT_TRUE(g->deckIsDead());
   EXPECT_EQ(g->checkForWinner(), nullptr);
+}
+
+// The computer alone, a few hundred seconds of play: its moves keep both packs on the table, every
+// one is a turn that undoes, and it never touches the player's side.
+TEST_F(ZilchTest, TheComputerPlayingAloneKeepsTheTableSound) {
+  Zilch* g = deal();
+  TarrowSolitaire::setTimeMultiplier(0.0f);
+  const std::string dealt = state();
+  const int playerSide[] = {kPlayerStock,    kPlayerWaste,    kPlayerReserve, playerColumn(0),
+                            playerColumn(1), playerColumn(2), playerColumn(3)};
+  std::vector<std::vector<int>> before;
+  for (int number : playerSide) before.push_back(serialsOf(number));
+  for (int second = 0; second < 300 && !g->deckIsDead(); ++second) {
+    g->updateAI();
+    stepFrames(2);
+    const std::string now = state();
+    ASSERT_EQ(now.size(), 2u + 9u * 104u) << "second " << second;
+    g->setStateString(now);
+    ASSERT_EQ(state(), now) << "second " << second;
+  }
+  for (size_t i = 0; i < before.size(); ++i)
+    EXPECT_EQ(serialsOf(playerSide[i]), before[i]) << "player holder " << i;
+  EXPECT_GT(g->getTurnCount(), 0);
+  while (g->getTurnCount() > 0) g->undo();
+  stepFrames(2);
+  EXPECT_EQ(state(), dealt);
 }
 
 }  // namespace
