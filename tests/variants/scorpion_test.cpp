@@ -138,6 +138,23 @@ TEST_F(ScorpionTest, TapsSkipEmptyColumnsAndTurnFaceDownCards) {
   EXPECT_FALSE(tapEmpty(holder(kColumn0 + 2)));
 }
 
+// The move search offers a run onto a card of the same rank as the card under it in Scorpion games.
+TEST_F(ScorpionTest, MoveSearchOffersRunsOntoAnEqualRank) {
+  for (int g : {kScorpion, kThreeBlindMice}) {
+    SCOPED_TRACE(g);
+    startGame(g);
+    StateBuilder position(-1);
+    position.cards(kColumn0, {cardOf(0, 6), cardOf(1, 5), cardOf(3, 3)}, true)
+        .card(kColumn0 + 1, cardOf(1, 6), true);
+    loadPosition(position.str());
+    int verdict = -1;
+    const eng::RefVector<Bit> hints = game_->isThereAMove(&verdict);
+    EXPECT_EQ(verdict, 1);
+    ASSERT_EQ(hints.size(), 1u);
+    EXPECT_EQ(hints[0], cardAt(holder(kColumn0), 1));
+  }
+}
+
 TEST_F(ScorpionTest, TheFourthRunWinsTheGame) {
   startGame(kWasp);
   StateBuilder position(-1);

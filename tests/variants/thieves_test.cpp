@@ -112,6 +112,19 @@ TEST_F(ThievesTest, ThievesOfEgyptMovesAnyFaceUpRunByItsFirstCard) {
       << "a nine on a ten of the other colour";
 }
 
+// In Forty Thieves a card going into an empty column is a real move for the play indicator.
+TEST_F(ThievesTest, MoveSearchCountsAnEmptyColumnAsARealMoveInFortyThieves) {
+  startGame(kFortyThieves);
+  StateBuilder position(0);
+  position.card(kWaste, cardOf(0, 5), true).card(column0(), cardOf(2, 9), true);
+  loadPosition(position.str());
+  int verdict = -1;
+  const eng::RefVector<Bit> hints = game_->isThereAMove(&verdict);
+  EXPECT_EQ(verdict, 1);
+  ASSERT_FALSE(hints.empty());
+  EXPECT_EQ(hints[0], topOf(kWaste));
+}
+
 TEST_F(ThievesTest, FoundationCountDecidesTheWin) {
   struct Row {
     int game;

@@ -99,6 +99,33 @@ TEST_F(YukonTest, TapsThatFindNothingDoNothing) {
   EXPECT_EQ(game_->getTurnCount(), 0);
 }
 
+// Russian Solitaire's move search offers a run onto a card of the same rank as the one under it;
+// Yukon's leaves out such a move when the two cards also share the colour.
+TEST_F(YukonTest, MoveSearchOffersRussianRunsOntoAnEqualRank) {
+  struct Row {
+    int game;
+    int under;
+    int target;
+    int verdict;
+  };
+  const Row rows[] = {
+      {kRussianSolitaire, cardOf(1, 6), cardOf(2, 6), 1},
+      {kYukon, cardOf(3, 6), cardOf(0, 6), 0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.game);
+    startGame(row.game);
+    // The run headed by a five of suit 2 (Russian) or suit 1 (Yukon) fits the target six.
+    const int five = row.game == kRussianSolitaire ? cardOf(2, 5) : cardOf(1, 5);
+    StateBuilder position(-1);
+    position.cards(kColumn0, {row.under, five, cardOf(3, 3)}, true).card(kColumn0 + 1, row.target, true);
+    loadPosition(position.str());
+    int verdict = -1;
+    game_->isThereAMove(&verdict);
+    EXPECT_EQ(verdict, row.verdict);
+  }
+}
+
 TEST_F(YukonTest, LastKingsWinTheGame) {
   for (int g : {kYukon, kRussianSolitaire}) {
     SCOPED_TRACE(g);
