@@ -74,10 +74,12 @@ Image classic_back() {
   cairo_set_line_width(cr, 1.2);
   cairo_stroke(cr);
   const Color pip = rgb(0xe9f0ff, 0.9);
-  draw_suit(cr, kSpades, cx, cy - 24, 30, pip);
-  draw_suit(cr, kHearts, cx + 24, cy, 30, pip);
-  draw_suit(cr, kClubs, cx, cy + 24, 30, pip, true);
-  draw_suit(cr, kDiamonds, cx - 24, cy, 30, pip);
+  constexpr double kPipOut = 27;
+  constexpr double kPipSize = 27;
+  draw_suit(cr, kSpades, cx, cy - kPipOut, kPipSize, pip);
+  draw_suit(cr, kHearts, cx + kPipOut, cy, kPipSize, pip);
+  draw_suit(cr, kClubs, cx, cy + kPipOut, kPipSize, pip, true);
+  draw_suit(cr, kDiamonds, cx - kPipOut, cy, kPipSize, pip);
   return img;
 }
 

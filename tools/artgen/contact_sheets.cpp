@@ -236,14 +236,15 @@ bool write_contact_sheets(const std::map<std::string, Sheet>& sheets, const Imag
   bool ok = face_comparison(sheets, dir + "/faces_compare_1.png", {40, 18, 36, 11}) &&
             face_comparison(sheets, dir + "/faces_compare_2.png", {25, 52, 7, 29}) &&
             fanned_columns(sheets, dir + "/faces_fanned.png") && all_faces(sheets, dir);
-  ok = ok && sheet_frames(sheets, dir + "/backs_felts.png", 1700,
-                          {{"backs and card chrome",
+  ok = ok && sheet_frames(sheets, dir + "/backs.png", 1500,
+                          {{"backs and card chrome at full size",
                             [](const std::string& n) {
                               return n == "card5a.png" || n == "newcardback.png" || n == "card6a.png" ||
                                      n == "ip_deck_mask.png" || n == "card_highlight.png";
-                            }},
-                           {"empty places", [](const std::string& n) { return starts(n, "felt_"); }}},
-                          0.5);
+                            }}},
+                          1.0);
+  ok = ok && sheet_frames(sheets, dir + "/felts.png", 1700,
+                          {{"empty places", [](const std::string& n) { return starts(n, "felt_"); }}}, 0.5);
   ok = ok && sheet_frames(sheets, dir + "/badges.png", 1700,
                           {{"count badges",
                             [](const std::string& n) {
