@@ -13,6 +13,7 @@
 
 #include "engine/engine.h"
 #include "game/card_game.h"
+#include "pieces/card.h"
 #include "pieces/deck.h"
 #include "table/tarrow_solitaire.h"
 #include "variants/klondike.h"
