@@ -1,5 +1,6 @@
 #include "variants/clock.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "pieces/deck.h"
@@ -9,8 +10,10 @@
 #include "variants/registry.h"
 
 namespace {
+// The circle's radius is a share of the layer's height; on a tall screen, of its width, so that the
+// clock stays on the screen.
 ClockFace clockFaceFor(const eng::Size& layer, float gap) {
-  return {eng::Vec2(layer.width / 2, 3 * gap + layer.height / 2), layer.height};
+  return {eng::Vec2(layer.width / 2, 3 * gap + layer.height / 2), std::min(layer.width, layer.height)};
 }
 
 Deck* makePlace(eng::Layer* layer, const eng::Vec2& at, int tag, int userValue) {
@@ -29,7 +32,7 @@ float ClockFace::hourRotation(int hour) {
 
 eng::Vec2 ClockFace::hourPosition(int hour, float radius) const {
   const float theta = eng::degreesToRadians(hourRotation(hour));
-  return centre + eng::Vec2(std::sin(theta), std::cos(theta)) * (radius * layerHeight);
+  return centre + eng::Vec2(std::sin(theta), std::cos(theta)) * (radius * radiusBase);
 }
 
 ClockGame::ClockGame() {

@@ -13,9 +13,10 @@ struct ClockFace {
   static constexpr float kDegreesPerHour = 30.0f;
 
   eng::Vec2 centre;
-  float layerHeight;
+  // The length the radii are shares of.
+  float radiusBase;
 
-  // Where hour i sits on a circle of radius r (a share of the layer height), and its turn in degrees.
+  // Where hour i sits on a circle of radius r (a share of the radius base), and its turn in degrees.
   eng::Vec2 hourPosition(int hour, float radius) const;
   static float hourRotation(int hour);
 };

@@ -21,11 +21,18 @@ Osmosis::Osmosis() {
 
 void Osmosis::setUpBoard() {
   const auto [W, H] = gameLayer_->getContentSize();
-  const float R = std::floor(H / kRowPitchDivisor);
-  const float h = std::round(kCardHeightOfPitch * R);
-  const float w = std::round(kCardWidthOfHeight * h);
-  Card::setCardSize(eng::Size(w, h));
+  float R = std::floor(H / kRowPitchDivisor);
+  float h = std::round(kCardHeightOfPitch * R);
+  float w = std::round(kCardWidthOfHeight * h);
   const float P = std::floor(W / kColumnPitchDivisor);
+  // On a tall screen the card the height allows is wider than a column: the column then sets the card,
+  // and the rows come closer to match, so that reserves, stock and rows stay apart and on the screen.
+  if (w > kCardHeightOfPitch * P) {
+    w = std::round(kCardHeightOfPitch * P);
+    h = std::round(w / kCardWidthOfHeight);
+    R = std::floor(h / kCardHeightOfPitch);
+  }
+  Card::setCardSize(eng::Size(w, h));
   const float g = std::floor((P - w) / 2);
   const float lowY = std::floor(H / 2 - 1.5f * h);
 
