@@ -9,11 +9,11 @@
 #include "pieces/stack.h"
 
 Deck* placePile(eng::Node* layer, Deck* pile, const eng::Vec2& position, int roleTag, const char* contents,
-                bool showCount) {
+                bool keepCountBadge) {
   pile->setPosition(position);
   pile->setTag(roleTag);
   if (contents) pile->setContents(contents);
-  pile->showCount(showCount);
+  if (!keepCountBadge) pile->showCount(false);
   if (layer) layer->addChild(pile);
   return pile;
 }

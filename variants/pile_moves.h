@@ -21,10 +21,11 @@ inline float mirroredX(bool mirrored, float layerWidth, float x) {
   return mirrored ? layerWidth - x : x;
 }
 
-// Puts a pile on the table: position, role tag, empty-place image (none for null), count badge on or off.
+// Puts a pile on the table: position, role tag, empty-place image (none for null). The count badge is
+// left as the pile was built (shown when the player asked for counts) or taken off.
 // With a null layer the pile stays off the table (a stock that only deals).
 Deck* placePile(eng::Node* layer, Deck* pile, const eng::Vec2& position, int roleTag, const char* contents,
-                bool showCount);
+                bool keepCountBadge);
 // A new fanned column with its first card's centre at `start` from the frame's top-left corner.
 Stack* placeColumn(eng::Node* layer, const eng::Rect& frame, const eng::Vec2& start, const eng::Size& spacing,
                    const char* contents, bool dragsRuns, int roleTag);

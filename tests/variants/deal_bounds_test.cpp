@@ -1,6 +1,6 @@
-// Right after the deal every card of the Double Klondike, Yukon, Texas, Chinese, Scorpion, Thieves,
-// Demons and Thieves and Red and Black games lies on its game layer, in both orientations and with the
-// mirrored layout on or off: no card runs off an edge.
+// The tables of the Double Klondike, Yukon, Texas, Chinese, Scorpion, Thieves, Demons and Thieves and Red
+// and Black games right after the deal: every card lies on its game layer, in both orientations and with
+// the mirrored layout on or off, and the count badges follow the player's choice.
 
 #include <string>
 #include <vector>
@@ -31,6 +31,7 @@ class DealBoundsTest : public VariantFixture, public ::testing::WithParamInterfa
  protected:
   void TearDown() override {
     TarrowSolitaire::pref_setPreference(prefMirrored, false);
+    TarrowSolitaire::pref_setPreference(prefShowCounts, false);
     VariantFixture::TearDown();
   }
 
@@ -62,6 +63,8 @@ class DealBoundsTest : public VariantFixture, public ::testing::WithParamInterfa
 };
 
 TEST_P(DealBoundsTest, EveryCardLiesOnTheLayer) {
+  // The table reads the stored preferences when it is built; the choices below are made after that.
+  ASSERT_NE(startGame(GetParam()), nullptr);
   struct Screen {
     float width, height;
     bool mirrored;
@@ -73,10 +76,27 @@ TEST_P(DealBoundsTest, EveryCardLiesOnTheLayer) {
     TarrowSolitaire::pref_setPreference(prefMirrored, screen.mirrored);
     setScreenSize(screen.width, screen.height);
     ASSERT_NE(startGame(GetParam()), nullptr);
+    ASSERT_EQ(game_->isMirrored(), screen.mirrored);
     for (int i = 0; i < BitHolder::getNumberBits(); ++i) {
       BitHolder* h = holder(i);
       if (!h->getParent()) continue;
       EXPECT_EQ(strayCard(h), "");
+    }
+  }
+}
+
+// The stock shows its count when the player asks for counts; wastes and foundations never do.
+TEST_P(DealBoundsTest, CountBadgesFollowThePreference) {
+  ASSERT_NE(startGame(GetParam()), nullptr);
+  for (bool counts : {false, true}) {
+    SCOPED_TRACE(counts ? "counts shown" : "counts hidden");
+    TarrowSolitaire::pref_setPreference(prefShowCounts, counts);
+    ASSERT_NE(startGame(GetParam()), nullptr);
+    for (int i = 0; i < BitHolder::getNumberBits(); ++i) {
+      auto* deck = dynamic_cast<Deck*>(holder(i));
+      if (!deck || !deck->getParent()) continue;
+      const bool stock = deck->getTag() == 1;
+      EXPECT_EQ(deck->getCountBadge() != nullptr, stock && counts) << "holder " << i;
     }
   }
 }

@@ -129,6 +129,8 @@ TEST_F(DemonsAndThievesTest, ReserveGivesCardsAndTakesNone) {
 }
 
 TEST_F(DemonsAndThievesTest, MirroredLayoutPutsStockAndReserveOnTheRight) {
+  // The table reads the stored preferences when it is built, so the choice is made after that.
+  startGame(kDemonsAndThieves);
   TarrowSolitaire::pref_setPreference(prefMirrored, true);
   startGame(kDemonsAndThieves);
   auto* g = game<DemonsAndThieves>();

@@ -143,16 +143,23 @@ TEST_F(ThievesTest, FoundationCountDecidesTheWin) {
   }
 }
 
-TEST_F(ThievesTest, MirroredLayoutPutsTheStockOverTheLastColumn) {
-  TarrowSolitaire::pref_setPreference(prefMirrored, true);
-  for (int g : {kThievesOfEgypt, kThirtyThieves}) {
-    SCOPED_TRACE(g);
-    startGame(g);
-    auto* t = game<ThievesOfEgypt>();
-    ASSERT_TRUE(t->isMirrored());
-    EXPECT_EQ(t->getStock()->getPositionX(), t->getColumn(9)->getPositionX());
-    EXPECT_EQ(t->getWaste()->getPositionX(), t->getColumn(8)->getPositionX());
-    EXPECT_EQ(t->getFoundation(0)->getPositionX(), t->getColumn(0)->getPositionX());
+TEST_F(ThievesTest, StockWasteAndFoundationsStandOverTheirColumns) {
+  // The table reads the stored preferences when it is built, so the choice is made after that.
+  startGame(kThievesOfEgypt);
+  for (bool mirrored : {false, true}) {
+    TarrowSolitaire::pref_setPreference(prefMirrored, mirrored);
+    for (int g : {kThievesOfEgypt, kThirtyThieves}) {
+      SCOPED_TRACE(std::to_string(g) + (mirrored ? " mirrored" : ""));
+      startGame(g);
+      auto* t = game<ThievesOfEgypt>();
+      ASSERT_EQ(t->isMirrored(), mirrored);
+      const int count = t->getFoundationCount();
+      EXPECT_EQ(t->getStock()->getPositionX(), t->getColumn(mirrored ? 9 : 0)->getPositionX());
+      EXPECT_EQ(t->getWaste()->getPositionX(), t->getColumn(mirrored ? 8 : 1)->getPositionX());
+      for (int k = 0; k < count; ++k)
+        EXPECT_EQ(t->getFoundation(k)->getPositionX(),
+                  t->getColumn(mirrored ? k : 10 - count + k)->getPositionX());
+    }
   }
 }
 
