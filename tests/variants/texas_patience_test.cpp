@@ -98,6 +98,7 @@ TEST_F(TexasPatienceTest, ReserveCardsGoToColumnsOnlyInTexasPatience) {
     const bool texas = g == kTexasPatience;
     EXPECT_EQ(tap(topOf(kReserve)), texas) << "the six fits only the seven of a column";
     EXPECT_EQ(serialsOf(kColumn0).size(), texas ? 2u : 1u);
+    EXPECT_EQ(game_->getScore(), texas ? 250 : 0) << "the reserve row scores as a waste";
     if (!texas) {
       EXPECT_FALSE(drag(topOf(kReserve), holder(kColumn0)));
       // A foundation takes reserve cards in Texas Fury too, but only in order.
@@ -111,6 +112,7 @@ TEST_F(TexasPatienceTest, ReserveCardsGoToColumnsOnlyInTexasPatience) {
   loadPosition(aceOnTop.str());
   EXPECT_TRUE(tap(topOf(kReserve)));
   EXPECT_EQ(serialsOf(kFoundation0), std::vector<int>{cardOf(0, 1)});
+  EXPECT_EQ(game_->getScore(), 500);
 }
 
 TEST_F(TexasPatienceTest, LastKingsWinTheGame) {
