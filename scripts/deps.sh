@@ -8,7 +8,7 @@ packages=(
   libcurl4-openssl-dev zlib1g-dev rapidjson-dev libpng-dev libcairo2-dev
   fonts-dejavu-core fonts-urw-base35
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth nodejs npm
+  xvfb xauth
 )
 
 missing=()
