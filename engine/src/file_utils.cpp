@@ -101,15 +101,12 @@ bool FileUtils::isDirectoryExist(const std::string& path) const {
 
 bool FileUtils::createDirectory(const std::string& path) const {
   if (path.empty()) return false;
-  std::string current;
-  std::stringstream parts(path);
-  std::string part;
-  if (path[0] == '/') current = "/";
-  while (std::getline(parts, part, '/')) {
-    if (part.empty()) continue;
-    current += part + "/";
-    if (::mkdir(current.c_str(), 0755) != 0 && errno != EEXIST) return false;
+  // Every prefix that ends before a '/', then the whole path.
+  for (std::size_t pos = path.find('/', 1); pos != std::string::npos; pos = path.find('/', pos + 1)) {
+    const std::string prefix = path.substr(0, pos);
+    if (::mkdir(prefix.c_str(), 0755) != 0 && errno != EEXIST) return false;
   }
+  if (::mkdir(path.c_str(), 0755) != 0 && errno != EEXIST) return false;
   struct stat st {};
   return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }

@@ -97,10 +97,8 @@ View* View::createWithRect(const std::string& title, const Rect& rect, float fra
   const char* display = std::getenv("DISPLAY");
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
   const char* driver = std::getenv("SDL_VIDEODRIVER");
-  if ((!display || !*display) && (!wayland || !*wayland) && (!driver || !*driver)) {
-    logMessage("no display (DISPLAY and WAYLAND_DISPLAY are unset): no window");
-    return nullptr;
-  }
+  // No display at all: the caller says so and runs headless.
+  if ((!display || !*display) && (!wayland || !*wayland) && (!driver || !*driver)) return nullptr;
   if (!videoStarted) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
       logMessage(std::string("no window: SDL video could not start: ") + SDL_GetError());

@@ -31,8 +31,9 @@ struct GLContextAttrs {
 
 class View : public Ref {
  public:
-  // A window of `rect.size` points. nullptr (with one message) when there is no display or SDL video
-  // cannot start.
+  // A window of `rect.size` points. nullptr when there is no display (DISPLAY, WAYLAND_DISPLAY and
+  // SDL_VIDEODRIVER unset: silently, the caller reports it) or when SDL video cannot start (with one
+  // message giving SDL's reason).
   static View* createWithRect(const std::string& title, const Rect& rect, float frameZoomFactor = 1.0f,
                               bool resizable = true);
   // An off-screen target of `size` points (one pixel per point).
