@@ -1,7 +1,10 @@
 #include "program.h"
 
+#include <unistd.h>
+
 #include <atomic>
 #include <chrono>
+#include <climits>
 #include <csignal>
 #include <cstdio>
 #include <fstream>
@@ -45,19 +48,21 @@ bool hasDisplay() {
   return (x && *x) || (wayland && *wayland);
 }
 
-// The resources are found beside the build's binary unless the environment says otherwise.
-std::string resourceRoot(const char* argv0) {
-  if (const char* env = std::getenv("TARROW_RESOURCE_DIR"); env && *env) return env;
-  eng::FileUtils* files = eng::FileUtils::getInstance();
-  const std::string built = TARROW_RESOURCE_DIR;
-  if (!built.empty() && files->isDirectoryExist(built)) return built;
-  const std::string self = eng::FileUtils::directoryOf(argv0 ? argv0 : "");
-  return self + "../resources";
-}
-
 }  // namespace
 
-int runProgram(const Options& options, const char* argv0) {
+std::string resourceRoot() {
+  if (const char* env = std::getenv("TARROW_RESOURCE_DIR"); env && *env) return std::string(env) + "/";
+  // <directory of the executable>/../resources, where the build puts the generated resources.
+  char buffer[PATH_MAX];
+  const ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+  const std::string exe = n > 0 ? std::string(buffer, static_cast<std::size_t>(n)) : std::string();
+  const auto slash = exe.find_last_of('/');
+  const std::string beside = (slash == std::string::npos ? "." : exe.substr(0, slash)) + "/../resources/";
+  if (eng::FileUtils::getInstance()->isDirectoryExist(beside)) return beside;
+  return std::string(TARROW_RESOURCE_DIR) + "/";
+}
+
+int runProgram(const Options& options) {
   if (options.version) {
     std::printf("tarrow-solitaire %s\n", TARROW_VERSION);
     return 0;
@@ -76,7 +81,7 @@ int runProgram(const Options& options, const char* argv0) {
     }
     files->setWritablePath(options.dataDir);
   }
-  files->setDefaultResourceRootPath(resourceRoot(argv0));
+  files->setDefaultResourceRootPath(resourceRoot());
   // FIXME: the challenge server client joins in a later change; the address is accepted and kept.
   (void)options.server;
 

@@ -302,6 +302,8 @@ bool ScriptRunner::runLine(const std::string& raw, int n) {
       return fail(n, "load needs a state string (-D then -HH-SSS-F records)");
     if (!table->getCurrentGame()) return fail(n, "no game in play");
     table->loadDealAsStart(w[1]);
+    // Saved at once, as a game start with a known-winnable deal is.
+    table->saveGame();
     return true;
   }
   if (cmd == "print") {

@@ -59,10 +59,7 @@ bool TarrowSolitaire::initCore() {
 }
 
 TarrowSolitaire::~TarrowSolitaire() {
-  if (currentGame_) {
-    currentGame_->saveGame();
-    StatTracking::writeStats();
-  }
+  shutDown();
   closeGame();
   if (gInstance == this) gInstance = nullptr;
 }
@@ -154,41 +151,4 @@ void TarrowSolitaire::clearTouchState() {
   sourceHolder_ = nullptr;
   homeParent_ = nullptr;
   highlightedHolder_ = nullptr;
-}
-
-void TarrowSolitaire::killTouchEvents() {
-  Bit* piece = currentPiece_;
-  if (piece && !dynamic_cast<MenuBit*>(piece)) {
-    if (highlightedHolder_) highlightedHolder_->setHighlighted(false);
-    piece->retain();
-    piece->setPickedUp(false);
-    piece->removeFromParentAndCleanup(true);
-    if (sourceHolder_) sourceHolder_->cancelDragBit(piece);
-    piece->release();
-  }
-  clearTouchState();
-}
-
-// FIXME: the play indicators (hint colour, undo and re-deal images) belong to the menu bar, which the
-// table's menu-bar file adds; until then this keeps the verdict the indicators are drawn from.
-void TarrowSolitaire::updateCanPlay() {
-  if (!currentGame_) return;
-  int verdict = 0;
-  currentGame_->isThereAMove(&verdict);
-  canPlay_ = verdict != verdict::kNoMove;
-}
-
-void TarrowSolitaire::endTurn() {
-  if (!currentGame_) return;
-  if (currentGame_->getTurnCount() == 1) StatTracking::incStat(statGamesStarted);
-  ++moveCounter_;
-  // FIXME: refresh the score labels (updateScores) once the scores file exists.
-  if (!currentGame_->checkForWinner()) {
-    updateCanPlay();
-    return;
-  }
-  gameTimerRunning_ = false;
-  // FIXME: the win handling (winGame: statistics, best score and time, the win sheet) runs 1.2 s later
-  // once the scores file exists; the flag records that the winning turn asked for it.
-  winPending_ = true;
 }

@@ -12,6 +12,7 @@
 #include "pieces/deck.h"
 #include "pieces/stack.h"
 #include "stats/stat_tracking.h"
+#include "table/bar_layout.h"
 #include "table/tarrow_solitaire.h"
 
 namespace {
@@ -143,6 +144,10 @@ bool TarrowSolitaire::init() {
   }
 
   challenge_ = false;
+  // The first game is laid out above the bar it will have, not above the bar's starting height.
+  const eng::Size frame = frameSize();
+  barHeight_ =
+      table_layout::layoutBar(frame.width, frame.height, canShowBanner(), hasNotch(), false).barHeight;
   const bool resumable = gameNumber != kNoGame && gameVersion == kResumableVersion;
   reallyStartGame(static_cast<TWGames>(resumable ? gameNumber : kKlondike1Card));
   if (!resumable) saveCurrentGame();

@@ -6,6 +6,7 @@
 
 #include "engine/engine.h"
 #include "game/tw_games.h"
+#include "table/bar_layout.h"
 #include "table/preferences.h"
 
 class Bit;
@@ -24,6 +25,150 @@ class TarrowSolitaire : public eng::Layer {
  public:
   static constexpr int kNoTouchTag = 11;
   static constexpr float kInitialBarHeight = 64.0f;
+  // A menu-bar button: a hit on it ends the hit test at once.
+  static constexpr int kMenuButtonZ = 40001;
+  // A finger that moved this far in x or y has dragged; less is a tap.
+  static constexpr float kDragThreshold = 16;
+  static constexpr int kBarPieceCount = table_layout::kBarPieceCount;
+  // Tags of the question boxes' buttons.
+  static constexpr int kTagNewDeal = 50;
+  static constexpr int kTagRestart = 46;
+  static constexpr int kTagCancel = 51;
+  static constexpr int kTagRate = 58;
+  // The pending index while a challenge start waits for its confirmation.
+  static constexpr int kChallengeStartPending = 999;
+  // At most one interstitial per this many seconds, and only at a new deal.
+  static constexpr int kInterstitialSpacing = 60;
+  static constexpr int kWinActionTag = 7301;
+
+  enum class HitFilter { kBit, kHolder };
+  using BarPiece = table_layout::BarSlot;
+
+  struct ChallengeRecord {
+    std::string deal;
+    int moveLimit = 0;
+    int scoreTarget = 0;
+    int game = 0;
+    int extra = 0;
+  };
+
+  // The full table: created once as the only child of the first scene.
+  static TarrowSolitaire* create();
+  static eng::Scene* createScene();
+  bool init() override;
+  // Saves the game and the statistics once (also run by the destructor).
+  void shutDown();
+  void update(float dt) override;
+  void secondTimer(float seconds);
+  static void completeAllActions();
+  // True when the node and every ancestor are visible.
+  static bool isVisible(eng::Node* node);
+
+  // Touch input.
+  static eng::Node* hitTestPoint(const eng::Vec2& point, HitFilter filter, eng::Vec2* unused);
+  static bool worldPointInNode(eng::Node* node, const eng::Vec2& point);
+  void onTouchesBegan(const std::vector<eng::Touch*>& touches, eng::Event* event);
+  void onTouchesMoved(const std::vector<eng::Touch*>& touches, eng::Event* event);
+  void onTouchesEnded(const std::vector<eng::Touch*>& touches, eng::Event* event);
+  void onTouchesCancelled(const std::vector<eng::Touch*>& touches, eng::Event* event);
+  void findDropTarget(const eng::Vec2& point);
+  void checkCurrentTouch(Bit* piece);
+  void onKeyPressed(eng::EventKeyboard::KeyCode key, eng::Event* event);
+  void onKeyReleased(eng::EventKeyboard::KeyCode key, eng::Event* event);
+
+  // The menu bar.
+  void addMenuBar();
+  void resizeMenuBar(float, float);
+  void hideMenuBar();
+  void showMenuBar();
+  void setUndoHidden(bool hidden);
+  MenuBit* barPiece(BarPiece which) const;
+  // The first visible bar piece with this tag (else the first with it), or null.
+  MenuBit* barPieceWithTag(int tag) const;
+
+  // Scores, timer and the end of a game.
+  void setupScoreLabels();
+  void updateScores();
+  static std::string addThousandSeparators(const std::string& text, char separator);
+  // The score label's text in normal play: grouped digits, "$" in front for cash games.
+  static std::string scoreText(int score, char scoreType);
+  std::string scoreLabelText() const;
+  void winGame();
+  void reviewBox();
+
+  // Screen layout.
+  void centerTable();
+  void screenSizeChanged(int, int);
+  void orientationChangedCallback(eng::EventCustom* event);
+  void remakeGameView();
+  void toggleTableScale();
+  int getTableScale() const { return tableScale_; }
+  static int getScreenWidth();
+  static int getScreenHeight();
+  static eng::Size frameSize();
+  void setWallpaperZ();
+
+  // Wallpapers.
+  static const char* GetWallpaper(int n);
+  void changeWallpaper(int n, bool force);
+  void videoWallpaper();
+  void callback1(eng::Node* sender);
+  void reallySetCustomWallpaper(eng::Sprite* picture);
+  void setAllCardBacks();
+
+  // Dialog boxes and rules.
+  static void UISetMarker();
+  static void UIReleaseMarker();
+  void MessageBox(const std::string& header, int startTag, int cancelTag);
+  void MessageBoxPortrait(const std::string& header, int newTag, int restartTag, int cancelTag);
+  void MessageBoxAction(eng::Ref* sender, eng::ui::Widget::TouchEventType type);
+  void TextBox(const std::string& title, const std::string& text, int tag);
+  // Shows the rules of the game in play; false when its rules file is missing.
+  bool showRules();
+  eng::Node* getMessageBox() const { return messageBoxRoot_; }
+  eng::Node* getTextBox() const { return textBoxRoot_; }
+  MenuController* getMenuController() const { return menuController_; }
+
+  // Game start.
+  void startGameNumbered(TWGames index, bool force);
+  void redeal();
+  void restart();
+  void reallyRestartGame();
+  void saveGame();
+  // Lays a state string out as the start of the game in play (a known-winnable deal, a challenge).
+  void loadDealAsStart(const std::string& deal);
+
+  // Challenge and winnable starts.
+  void setChallenge(int i, const std::string& deal, int moves, int score, int game, int extra);
+  void setChallengeAvailable(bool available);
+  void updateChallengeBadge();
+  void startChallenge(int i);
+  void reallyStartChallengeGame(int i);
+  void startWinnable(TWGames game);
+  void reallyStartWinnable();
+  const ChallengeRecord& getChallenge(int i) const { return challenges_.at(static_cast<std::size_t>(i)); }
+  bool isChallenge() const { return challenge_; }
+
+  // The host bridge.
+  void startAds();
+  void showAd();
+  bool canShowBanner();
+  void showBannerAd(float delay);
+  void internalShowBannerAd();
+  void hideBannerAd();
+  void removeBannerAd();
+  void loadInterstitialAd();
+  void internalLoadInterstitialAd();
+  bool isTablet();
+  bool hasNotch();
+  // Asks the host again at the next need (the window's shape may have changed).
+  void forgetDeviceAnswers();
+  static void askForReview();
+  static void exitTarrowSolitaire();
+  void logEvent(const std::string& name, const std::string& detail);
+  void newBannerHeight(int height);
+  // The host asked to start advertising before the table existed.
+  static bool adsStartRequested();
 
   ~TarrowSolitaire() override;
 
@@ -99,6 +244,26 @@ class TarrowSolitaire : public eng::Layer {
   TarrowSolitaire() = default;
   // The part of a game start that tears down the old game's cards and holders.
   void tearDownGame();
+  void liftPiece(Bit* piece);
+  void setMenuBarVisible(bool on);
+  void recordWin();
+  void answerReview();
+  void showMessageBoxLayout(const std::string& layout, const std::string& header);
+  void wireButton(eng::Node* root, const std::string& name, int tag);
+  void closeMessageBox();
+  // Drops the open boxes (a screen recreation builds them anew in the new orientation).
+  void dropDialogs();
+  void playClick();
+  void removeWallpapers();
+  bool gameInProgress() const;
+  void saveCurrentGame();
+  bool gapsCanStillRedeal() const;
+  // The first-time offer of a known-winnable deal (or a requested winnable deal) after a game start.
+  void offerWinnableDeal(TWGames index);
+  // The known-winnable deal supply, filled in by the challenge server client.
+  std::string winnableBoardForGame(TWGames index);
+  std::string boardForGame(TWGames index);
+  bool winnableSupplyHasDeals(TWGames index);
 
   // Fields, grouped by concern.
   MenuController* menuController_ = nullptr;
@@ -118,8 +283,8 @@ class TarrowSolitaire : public eng::Layer {
   // The menu-bar pieces (bar background, top bar background, menu, restart, re-deal, automatic move,
   // score panel, scale, hint, undo, challenge, challenge restart).
   std::array<MenuBit*, 12> menuBar_{};
-  eng::Node* scoreLabel_ = nullptr;
-  eng::Node* movesLabel_ = nullptr;
+  eng::Label* scoreLabel_ = nullptr;
+  eng::Label* movesLabel_ = nullptr;
   eng::Node* messageBoxRoot_ = nullptr;
   eng::Node* textBoxRoot_ = nullptr;
   eng::Node* wallpaper_ = nullptr;
@@ -148,10 +313,22 @@ class TarrowSolitaire : public eng::Layer {
   int gameSeconds_ = 0;
   bool gameTimerRunning_ = false;
   int bannerHeight_ = 0;
-  eng::Node* rendererListener_ = nullptr;
+  eng::EventListenerCustom* rendererListener_ = nullptr;
   bool winnableRequest_ = false;
   bool winnableDeal_ = false;
   float barHeight_ = kInitialBarHeight;
   // Set once the winning turn has scheduled the win handling.
   bool winPending_ = false;
+  std::array<ChallengeRecord, 3> challenges_{};
+  // The layout file of the open question box.
+  std::string messageBoxLayout_;
+  // A rebuild of the view for a new size or table scale is not a new game.
+  bool rebuilding_ = false;
+  bool shutDown_ = false;
+  int frameNumber_ = 0;
 };
+
+// Call-backs of the host application.
+void nativeTWCallback(int code);
+void nativeCallback(int code);
+void bannerLoadedCallback(int height);

@@ -42,7 +42,8 @@ void TableFixture::launch(float width, float height) {
 void TableFixture::launchSorted() {
   launch();
   table()->loadDealAsStart(sortedColumns());
-  step(5);
+  // The cards fly from the shuffled deal to their places.
+  step(60);
 }
 
 void TableFixture::shutDown() {

@@ -8,6 +8,8 @@
 #include "engine/engine.h"
 #include "game/card_game.h"
 #include "menus/menu_controller.h"
+#include "pieces/bit_holder.h"
+#include "pieces/menu_bit.h"
 #include "stats/stat_tracking.h"
 #include "table/tarrow_solitaire.h"
 #include "table_fixture.h"
@@ -31,7 +33,7 @@ TEST_F(TableFixture, RestartOfTheProgramResumesTheSameGame) {
   launch();
   table()->startGameNumbered(kKlondike3Card, true);
   table()->loadDealAsStart(sortedColumns());
-  step(5);
+  step(60);
   ASSERT_TRUE(tapCard(1));
   step(30);
   ASSERT_TRUE(tapCard(14));
@@ -162,7 +164,10 @@ TEST_F(TableFixture, AQuestionBoxBlocksTheTableUntilAnswered) {
   EXPECT_TRUE(table()->getMessageBox()->isVisible());
   EXPECT_EQ(table()->getCurrentIndex(), kKlondike1Card);
   EXPECT_EQ(TarrowSolitaire::hitTestPoint(cardPoint, TarrowSolitaire::HitFilter::kBit, nullptr), nullptr);
-  tapAt(cardPoint);
+  // The undo button lies outside the box: pressing it does nothing either.
+  MenuBit* undo = table()->barPieceWithTag(8);
+  ASSERT_NE(undo, nullptr);
+  tapAt(undo->getParent()->convertToWorldSpace(undo->getPosition()));
   step(30);
   EXPECT_EQ(game()->getTurnCount(), 1);
   // The time stands still under the box.
@@ -244,7 +249,7 @@ TEST_F(TableFixture, TheClockTakesTenPointsASecondOnlyWhilePlayIsOpen) {
   launch();
   table()->startGameNumbered(kKlondike3Card, true);
   table()->loadDealAsStart(sortedColumns());
-  step(5);
+  step(60);
   ASSERT_TRUE(table()->getCanPlay());
   struct Row {
     int before;
