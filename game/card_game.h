@@ -118,6 +118,9 @@ class CardGame : public BrixGame {
  protected:
   // Adds a card to the result list unless it is there already.
   static void addHint(eng::RefVector<Bit>& list, Bit* card);
+  struct SearchKinds;
+  bool redundantMove(BitHolder* from, BitHolder* to, const SearchKinds& kinds);
+  bool redundantRun(Stack* from, int index, BitHolder* to, const SearchKinds& kinds);
 
   Bit* hintCard_ = nullptr;
   int redealsLeft_ = 0;

@@ -17,31 +17,51 @@ bool isTargetRole(int tag) {
   return tag != role::kFreeCell && tag != role::kExcluded;
 }
 
-Card* faceUpTop(BitHolder* holder);
+// What the search needs of one holder, looked up once per search instead of once per pair.
+struct HolderView {
+  BitHolder* holder = nullptr;
+  Stack* stack = nullptr;
+  int tag = 0;
+  Bit* top = nullptr;
+  // The top card when it lies face up.
+  Card* faceUpTop = nullptr;
+  PlayingCard* topPlaying = nullptr;
+  PlayingCard* second = nullptr;
+};
 
-// The card a source holder offers to the search: its face-up top card, when it may be a source at all.
-Card* offeredCard(BitHolder* holder) {
-  return isSourceRole(holder->getTag()) ? faceUpTop(holder) : nullptr;
-}
-
-// The top card of a holder when it lies face up, else null.
-Card* faceUpTop(BitHolder* holder) {
-  auto* card = dynamic_cast<Card*>(CardGame::getCard(holder));
-  if (!card) {
-    // Holders of plain cards (not playing cards) still offer their top piece.
-    if (auto* stack = dynamic_cast<Stack*>(holder)) card = dynamic_cast<Card*>(stack->topBit());
-    if (auto* deck = dynamic_cast<Deck*>(holder)) card = deck->topCard();
+HolderView viewOf(BitHolder* holder) {
+  HolderView v;
+  v.holder = holder;
+  v.tag = holder->getTag();
+  if (auto* stack = dynamic_cast<Stack*>(holder)) {
+    v.stack = stack;
+    v.top = stack->topBit();
+  } else if (auto* deck = dynamic_cast<Deck*>(holder)) {
+    v.top = deck->topCard();
   }
-  return card && card->isFaceUp() ? card : nullptr;
-}
-
-bool hasTopCard(BitHolder* holder) {
-  if (auto* stack = dynamic_cast<Stack*>(holder)) return stack->topBit() != nullptr;
-  if (auto* deck = dynamic_cast<Deck*>(holder)) return deck->topCard() != nullptr;
-  return false;
+  auto* card = dynamic_cast<Card*>(v.top);
+  v.faceUpTop = card && card->isFaceUp() ? card : nullptr;
+  v.topPlaying = dynamic_cast<PlayingCard*>(v.top);
+  v.second = CardGame::getSecondCard(holder);
+  return v;
 }
 
 }  // namespace
+
+// The family tests the redundancy rules ask about, answered once per search.
+struct CardGame::SearchKinds {
+  bool golf = false;
+  bool gaps = false;
+  bool fortyThieves = false;
+  bool runsNeverRedundant = false;
+
+  explicit SearchKinds(const CardGame* game)
+      : golf(isGameOfKind(game, GameKind::Golf)),
+        gaps(isGameOfKind(game, GameKind::Gaps)),
+        fortyThieves(isGameOfKind(game, GameKind::FortyThieves)),
+        runsNeverRedundant(isGameOfKind(game, GameKind::Scorpion) ||
+                           isGameOfKind(game, GameKind::RussianSolitaire)) {}
+};
 
 DraggedStackTest* CardGame::probeRun() {
   // Shared by every search for the life of the program.
@@ -72,29 +92,33 @@ PlayingCard* CardGame::getSecondCard(BitHolder* holder) {
 eng::RefVector<Bit> CardGame::isThereAMove(int* out) {
   eng::RefVector<Bit> result;
   autoMoveAvailable_ = false;
+  const SearchKinds kinds(this);
   const int n = BitHolder::getNumberBits();
-  std::vector<BitHolder*> holders(static_cast<size_t>(n));
-  for (int i = 0; i < n; ++i) holders[static_cast<size_t>(i)] = BitHolder::getUndoBitFor(i);
+  std::vector<HolderView> views;
+  views.reserve(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) views.push_back(viewOf(BitHolder::getUndoBitFor(i)));
+  auto noteFoundationMove = [this](int from, int to) {
+    autoMoveAvailable_ = true;
+    autoMoveSource_ = from;
+    autoMoveTarget_ = to;
+  };
 
   // Phase 1: single cards onto cards.
   bool found = false;
   for (int i = 0; i < n; ++i) {
-    BitHolder* from = holders[static_cast<size_t>(i)];
-    Card* card = offeredCard(from);
+    const HolderView& from = views[static_cast<size_t>(i)];
+    Card* card = isSourceRole(from.tag) ? from.faceUpTop : nullptr;
     if (!card) continue;
     hintCard_ = card;
-    if (!canBitMoveFrom(card, from)) continue;
+    if (!canBitMoveFrom(card, from.holder)) continue;
     for (int j = 0; j < n; ++j) {
-      BitHolder* to = holders[static_cast<size_t>(j)];
-      if (j == i || !hasTopCard(to)) continue;
-      if (!canBitMoveFromTo(card, from, to) || redundantMoveFrom(from, to)) continue;
+      const HolderView& to = views[static_cast<size_t>(j)];
+      if (j == i || !to.top) continue;
+      if (!canBitMoveFromTo(card, from.holder, to.holder) || redundantMove(from.holder, to.holder, kinds))
+        continue;
       addHint(result, card);
       found = true;
-      if (to->getTag() == role::kFoundation) {
-        autoMoveAvailable_ = true;
-        autoMoveSource_ = i;
-        autoMoveTarget_ = j;
-      }
+      if (to.tag == role::kFoundation) noteFoundationMove(i, j);
     }
   }
   int d = found ? verdict::kRealMove : verdict::kNoMove;
@@ -102,20 +126,21 @@ eng::RefVector<Bit> CardGame::isThereAMove(int* out) {
   // Phase 2: runs out of stacks that let runs be dragged.
   DraggedStackTest* probe = probeRun();
   for (int i = 0; i < n; ++i) {
-    auto* stack = dynamic_cast<Stack*>(holders[static_cast<size_t>(i)]);
-    if (!stack || !isSourceRole(stack->getTag()) || !stack->getDragsRuns()) continue;
-    const eng::RefVector<Bit> cards = stack->cards();
+    Stack* stack = views[static_cast<size_t>(i)].stack;
+    if (!stack || !isSourceRole(views[static_cast<size_t>(i)].tag) || !stack->getDragsRuns()) continue;
+    const eng::RefVector<Bit>& cards = stack->cards();
     for (int p = 0; p < static_cast<int>(cards.size()); ++p) {
       eng::RefVector<Bit> run;
       for (size_t k = static_cast<size_t>(p); k < cards.size(); ++k) run.pushBack(cards.at(k));
       probe->setBits(run);
       auto* first = dynamic_cast<Card*>(cards.at(static_cast<size_t>(p)));
       if (first) hintCard_ = first;
-      if (canBitMoveFrom(probe, stack) && first && first->isFaceUp()) {
+      if (first && first->isFaceUp() && canBitMoveFrom(probe, stack)) {
         for (int k = 0; k < n; ++k) {
-          BitHolder* to = holders[static_cast<size_t>(k)];
-          if (k == i || !isTargetRole(to->getTag())) continue;
-          if (!canBitMoveFromTo(first, stack, to) || redundantMoveFrom(stack, p, to)) continue;
+          const HolderView& to = views[static_cast<size_t>(k)];
+          if (k == i || !isTargetRole(to.tag)) continue;
+          if (!canBitMoveFromTo(first, stack, to.holder) || redundantRun(stack, p, to.holder, kinds))
+            continue;
           addHint(result, first);
           d = verdict::kRealMove;
         }
@@ -125,43 +150,33 @@ eng::RefVector<Bit> CardGame::isThereAMove(int* out) {
   }
 
   // Phase 3: single cards into empty places.
-  const bool everyEmptyPlaceCounts =
-      isGameOfKind(this, GameKind::Gaps) || isGameOfKind(this, GameKind::FortyThieves);
+  const bool everyEmptyPlaceCounts = kinds.gaps || kinds.fortyThieves;
   for (int i = 0; i < n; ++i) {
-    BitHolder* from = holders[static_cast<size_t>(i)];
-    Card* card = offeredCard(from);
+    const HolderView& from = views[static_cast<size_t>(i)];
+    Card* card = isSourceRole(from.tag) ? from.faceUpTop : nullptr;
     if (!card) continue;
     hintCard_ = card;
     for (int j = 0; j < n; ++j) {
-      BitHolder* to = holders[static_cast<size_t>(j)];
-      if (j == i || !isTargetRole(to->getTag()) || hasTopCard(to) || !to->empty()) continue;
-      if (!canBitMoveFromTo(card, from, to) || redundantMoveFrom(from, to)) continue;
+      const HolderView& to = views[static_cast<size_t>(j)];
+      if (j == i || !isTargetRole(to.tag) || to.top || !to.holder->empty()) continue;
+      if (!canBitMoveFromTo(card, from.holder, to.holder) || redundantMove(from.holder, to.holder, kinds))
+        continue;
       addHint(result, card);
       if (d == verdict::kNoMove || d == verdict::kWeakMove) {
-        auto* playing = dynamic_cast<PlayingCard*>(card);
         const bool kingToColumn =
-            playing && playing->rank() == serial::kKing && to->getTag() == role::kTableau;
-        d = (kingToColumn || to->getTag() == role::kFoundation || everyEmptyPlaceCounts) ? verdict::kRealMove
-                                                                                         : verdict::kWeakMove;
+            from.topPlaying && from.topPlaying->rank() == serial::kKing && to.tag == role::kTableau;
+        d = (kingToColumn || to.tag == role::kFoundation || everyEmptyPlaceCounts) ? verdict::kRealMove
+                                                                                   : verdict::kWeakMove;
       }
-      if (to->getTag() == role::kFoundation) {
-        autoMoveAvailable_ = true;
-        autoMoveSource_ = i;
-        autoMoveTarget_ = j;
-      }
+      if (to.tag == role::kFoundation) noteFoundationMove(i, j);
     }
   }
 
   // Phase 4: the stock.
   if (d == verdict::kNoMove) {
-    for (int i = 0; i < n; ++i) {
-      BitHolder* stock = holders[static_cast<size_t>(i)];
-      if (stock->getTag() != role::kStock) continue;
-      Bit* top = nullptr;
-      if (auto* deck = dynamic_cast<Deck*>(stock)) top = deck->topCard();
-      if (auto* stack = dynamic_cast<Stack*>(stock)) top = stack->topBit();
-      if (!top) continue;
-      addHint(result, top);
+    for (const HolderView& stock : views) {
+      if (stock.tag != role::kStock || !stock.top) continue;
+      addHint(result, stock.top);
       d = verdict::kWeakMove;
     }
   }
@@ -175,24 +190,32 @@ eng::RefVector<Bit> CardGame::isThereAMove(int* out) {
 }
 
 bool CardGame::redundantMoveFrom(BitHolder* from, BitHolder* to) {
-  if (isGameOfKind(this, GameKind::Golf)) return false;
+  return redundantMove(from, to, SearchKinds(this));
+}
+
+bool CardGame::redundantMoveFrom(Stack* from, int index, BitHolder* to) {
+  return redundantRun(from, index, to, SearchKinds(this));
+}
+
+bool CardGame::redundantMove(BitHolder* from, BitHolder* to, const SearchKinds& kinds) {
+  if (kinds.golf) return false;
   const int fromRole = from->getTag();
   const int toRole = to->getTag();
   if (fromRole == role::kCanfieldWaste || fromRole == role::kKlondikeWaste) return false;
   if (toRole == role::kFoundation || toRole == role::kFreeCell) return false;
   PlayingCard* s = getSecondCard(from);
   PlayingCard* t = getCard(to);
-  if (!s && !t) return !isGameOfKind(this, GameKind::Gaps);
+  if (!s && !t) return !kinds.gaps;
   if (!s || !t) return true;
   if (gameStacksAlternateColors() && !gameStacksRegardlessOfSuit())
     return s->rank() == t->rank() && s->color() == t->color();
-  if (isGameOfKind(this, GameKind::FortyThieves) && !foundationsBuildInSuit())
+  if (kinds.fortyThieves && !foundationsBuildInSuit())
     return s->rank() == t->rank() && s->suit() == t->suit();
   if (foundationsBuildInSuit() && s->suit() != t->suit()) return false;
   return s->rank() == t->rank();
 }
 
-bool CardGame::redundantMoveFrom(Stack* from, int index, BitHolder* to) {
+bool CardGame::redundantRun(Stack* from, int index, BitHolder* to, const SearchKinds& kinds) {
   if (to->getTag() == role::kFoundation) return true;
   auto* below =
       index > 0 ? dynamic_cast<PlayingCard*>(from->cards().at(static_cast<size_t>(index - 1))) : nullptr;
@@ -205,7 +228,7 @@ bool CardGame::redundantMoveFrom(Stack* from, int index, BitHolder* to) {
   if (!below->isFaceUp()) return false;
   if (gameStacksAlternateColors() && !foundationsBuildInSuit())
     return below->rank() == top->rank() && below->color() == top->color();
-  if (isGameOfKind(this, GameKind::Scorpion) || isGameOfKind(this, GameKind::RussianSolitaire)) return false;
+  if (kinds.runsNeverRedundant) return false;
   return below->rank() == top->rank();
 }
 

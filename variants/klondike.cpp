@@ -161,16 +161,19 @@ bool KlondikeGame::canBitMoveFrom(Bit* bit, BitHolder*) {
   return true;
 }
 
+// The move search asks this for every pair of holders, so the target is matched against the game's own
+// holders before any card is looked at.
 bool KlondikeGame::canBitMoveFromTo(Bit* bit, BitHolder* from, BitHolder* to) {
   if (busy_ || from == stock_ || to == stock_ || to == waste_) return false;
+  const bool foundation = isFoundation(to);
+  if (!foundation && !isColumn(to)) return false;
   PlayingCard* card = movingCard(bit);
   if (!card) return false;
-  if (isFoundation(to)) {
-    if (dynamic_cast<DraggedStack*>(bit)) return false;
+  if (foundation) {
+    if (isRun(bit)) return false;
     return rules::fitsFoundationUpInSuit(card, getCard(to));
   }
-  if (isColumn(to)) return rules::fitsColumnAlternatingKingOnEmpty(card, getCard(to));
-  return false;
+  return rules::fitsColumnAlternatingKingOnEmpty(card, getCard(to));
 }
 
 BitHolder* KlondikeGame::firstFoundationFor(Bit* bit, BitHolder* from) {

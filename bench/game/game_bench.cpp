@@ -112,8 +112,8 @@ void BM_StateStringRoundTrip(benchmark::State& state) {
   for (auto _ : state) {
     game->setStateString(position);
     benchmark::DoNotOptimize(game->stateString());
-    // Drain the autorelease pool now and then, as the frames of a running game do.
-    if (++frames % 64 == 0) eng::Director::getInstance()->stepFrame(0);
+    // Drain the autorelease pool now and then, as the end of every frame does (without drawing).
+    if (++frames % 64 == 0) eng::PoolManager::getInstance()->getCurrentPool()->clear();
   }
 }
 BENCHMARK(BM_StateStringRoundTrip);
@@ -133,7 +133,7 @@ void BM_AutomaticFinish(benchmark::State& state) {
     } while (!game->checkForWinner() && moves < 60);
     if (!game->checkForWinner()) state.SkipWithError("the position did not finish");
     state.PauseTiming();
-    eng::Director::getInstance()->stepFrame(0);
+    eng::PoolManager::getInstance()->getCurrentPool()->clear();
     state.ResumeTiming();
   }
 }
