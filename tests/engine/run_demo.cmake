@@ -1,0 +1,18 @@
+# Runs the engine demo headless and checks what it leaves behind.
+file(REMOVE ${OUT})
+execute_process(COMMAND ${DEMO} --engine-demo --headless --screenshot ${OUT}
+                RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "the demo exited with ${status}:\n${out}\n${err}")
+endif()
+if(NOT EXISTS ${OUT})
+  message(FATAL_ERROR "the demo wrote no screenshot at ${OUT}")
+endif()
+file(SIZE ${OUT} size)
+if(size LESS 1000)
+  message(FATAL_ERROR "the screenshot is only ${size} bytes")
+endif()
+string(FIND "${out}" "${OUT}" at)
+if(at EQUAL -1)
+  message(FATAL_ERROR "the demo did not print the screenshot path; it printed:\n${out}")
+endif()
