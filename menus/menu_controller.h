@@ -1,16 +1,18 @@
 #pragma once
 
 #include <array>
+#include <string>
 
 #include "engine/engine.h"
 #include "game/tw_games.h"
+#include "platform/image_picker.h"
 
 class MenuBit;
 
 // The controller of every menu and dialog shown over the table. The table layer creates one when it
 // starts and keeps it for its whole life. This part holds what the table needs now: the menu-bar
 // buttons, the attention pulses, the automatic-move run, closing the menus and the win sheet.
-class MenuController {
+class MenuController : public ImagePickerDelegate {
  public:
   static constexpr int kWinMenuTag = 1;
   static constexpr int kWinRedealTag = 46;
@@ -23,12 +25,42 @@ class MenuController {
   static constexpr float kAutoMoveStepSeconds = 0.2f;
   static constexpr float kBannerDelay = 5;
 
+  // The main menu's buttons, the dialogs' buttons and boxes, and the picker's purposes.
+  static constexpr int kTagOptions = 16;
+  static constexpr int kTagCustomize = 12;
+  static constexpr int kTagRules = 3;
+  static constexpr int kTagExitMenu = 52;
+  static constexpr int kTagPlay = 7;
+  static constexpr int kTagPlayWinnable = 37;
+  static constexpr int kTagDailyChallenge = 54;
+  static constexpr int kTagOptionsCancel = 35;
+  static constexpr int kTagOptionsOkay = 32;
+  static constexpr int kTagResetStats = 36;
+  static constexpr int kTagResetMoney = 17;
+  static constexpr int kTagAntique = 22;
+  static constexpr int kTagClassic = 10;
+  static constexpr int kTagLargePrint = 28;
+  static constexpr int kTagEasyRead = 23;
+  static constexpr int kTagClassicBack = 15;
+  static constexpr int kTagCleanBack = 18;
+  static constexpr int kTagCustomBack = 13;
+  static constexpr int kTagCustomizeCancel = 29;
+  static constexpr int kTagCustomizeOkay = 26;
+  // Picker rows, their pictures and favourite boxes carry this plus the catalogue index (or wallpaper).
+  static constexpr int kRowTagBase = 100;
+  static constexpr int kCustomWallpaperRow = 8;
+  static constexpr int kPurposeCardBack = 13;
+  static constexpr int kPurposeWallpaper = 14;
+  static constexpr int kPurposeNone = -1;
+  static constexpr float kHighlightScale = 0.75f;
+  // Every row picture (games and wallpapers) is shown at this size.
+  static inline const eng::Size kPreviewSize{150, 112.5f};
+
   MenuController();
-  ~MenuController();
+  ~MenuController() override;
   MenuController(const MenuController&) = delete;
   MenuController& operator=(const MenuController&) = delete;
 
-  // FIXME: the main menu and the game picker come with the menus; until then this does nothing.
   void showMenu();
   bool isVisible() const;
   void cancelAndExitMenu();
@@ -44,13 +76,60 @@ class MenuController {
   void WinBoxAction(eng::Ref* sender, eng::ui::Widget::TouchEventType type);
   // FIXME: the daily challenge menus come later; a won challenge shows the win sheet until then.
   void showChallengeWinMenu();
-  // FIXME: the image picker comes with the customize dialog; until then nothing is picked.
   void customWallpaper();
+
+  // The main menu and the game picker.
+  void ButtonAction(eng::Ref* sender, eng::ui::Widget::TouchEventType type);
+  void ListViewAction(eng::Ref* sender, eng::ui::ListView::EventType type);
+  void ScrollViewAction(eng::Ref* sender, eng::ui::ScrollView::EventType type);
+  void FavoriteCheckBoxAction(eng::Ref* sender, eng::ui::CheckBox::EventType type);
+  void SliderAction(eng::Ref* sender, eng::ui::Slider::EventType type);
+  void unhideChallengeButton();
+  // The options, confirmation and customize dialogs, and the image picker's answers.
+  void DialogButtonAction(eng::Ref* sender, eng::ui::Widget::TouchEventType type);
+  void CheckBoxAction(eng::Ref* sender, eng::ui::CheckBox::EventType type);
+  void CardBackCheckBoxAction(eng::Ref* sender, eng::ui::CheckBox::EventType type);
+  void populatePicker(eng::Node* node);
+  void customCardBack();
+  void didFinishPickingWithResult(eng::Texture2D* texture) override;
+  void callback1(eng::Node* sender);
+
+  // For scripts and tests: the menu or dialog shown (nullptr when none), the list shown in it, the
+  // chosen row, and the picker's rows joined with "|".
+  eng::Node* visibleRoot() const;
+  eng::ui::ListView* visibleList() const;
+  eng::Node* selectedRowNode() const;
+  eng::Node* highlightParent() const { return highlight_ ? highlight_->getParent() : nullptr; }
+  std::string pickerNames() const;
+  int getSelectedRow() const { return selectedRow_; }
+  int getPickerPurpose() const { return pickerPurpose_; }
+  eng::Node* getMenuRoot() const { return menuRoot_; }
+  eng::Node* getOptionsRoot() const { return optionsRoot_; }
+  eng::Node* getCustomizeRoot() const { return customizeRoot_; }
+  eng::Node* getDialogRoot() const { return dialogRoot_; }
 
   eng::Node* getWinRoot() const { return winRoot_; }
 
  private:
   void playClick() const;
+  // The menus' own steps.
+  void loadMainMenu();
+  void fitMainMenu();
+  void rebuildRows();
+  void refreshRows();
+  void ensureHighlight();
+  void moveHighlightTo(eng::Node* row);
+  eng::ui::ListView* pickerList() const;
+  void wireButton(eng::Node* root, const char* name, int tag);
+  void wireList(eng::ui::ListView* list);
+  void wireSlider(eng::Node* root);
+  void syncSlider(eng::Node* root, eng::ui::ScrollView* list, bool horizontal);
+  void mainMenuButton(int tag);
+  void showOptions();
+  void optionsButton(int tag);
+  void showConfirmDialog(int okayTag);
+  void showCustomize();
+  void customizeButton(int tag);
   static bool shown(eng::Node* node) { return node && node->isVisible(); }
   static void hide(eng::Node* node) {
     if (node) node->setVisible(false);
@@ -69,4 +148,9 @@ class MenuController {
   eng::Node* challengeWinRoot_ = nullptr;
   bool autoMoving_ = false;
   eng::Sprite* highlight_ = nullptr;
+  // The wallpaper in force when the customize dialog was last shown.
+  int savedWallpaper_ = 1;
+  // The picker's row template (retained) and where its picture goes.
+  eng::ui::Widget* rowTemplate_ = nullptr;
+  eng::Vec2 previewPosition_;
 };
