@@ -77,10 +77,7 @@ void ActionInstant::step(float) {
 // --- Move -----------------------------------------------------------------------------------------
 
 MoveBy* MoveBy::create(float duration, const Vec2& delta) {
-  auto* a = new MoveBy();
-  a->init(duration, delta);
-  a->autorelease();
-  return a;
+  return finishCreate(new MoveBy(), duration, delta);
 }
 
 bool MoveBy::init(float duration, const Vec2& delta) {
@@ -108,10 +105,7 @@ void MoveBy::update(float t) {
 }
 
 MoveTo* MoveTo::create(float duration, const Vec2& position) {
-  auto* a = new MoveTo();
-  a->init(duration, position);
-  a->autorelease();
-  return a;
+  return finishCreate(new MoveTo(), duration, position);
 }
 
 bool MoveTo::init(float duration, const Vec2& position) {
@@ -136,10 +130,7 @@ ScaleTo* ScaleTo::create(float duration, float scale) {
 }
 
 ScaleTo* ScaleTo::create(float duration, float scaleX, float scaleY) {
-  auto* a = new ScaleTo();
-  a->init(duration, scaleX, scaleY);
-  a->autorelease();
-  return a;
+  return finishCreate(new ScaleTo(), duration, scaleX, scaleY);
 }
 
 bool ScaleTo::init(float duration, float scaleX, float scaleY) {
@@ -175,10 +166,7 @@ ScaleBy* ScaleBy::create(float duration, float scale) {
 }
 
 ScaleBy* ScaleBy::create(float duration, float scaleX, float scaleY) {
-  auto* a = new ScaleBy();
-  a->init(duration, scaleX, scaleY);
-  a->autorelease();
-  return a;
+  return finishCreate(new ScaleBy(), duration, scaleX, scaleY);
 }
 
 ScaleBy* ScaleBy::clone() const {
@@ -198,10 +186,7 @@ void ScaleBy::startWithTarget(Node* target) {
 // --- Rotate ---------------------------------------------------------------------------------------
 
 RotateTo* RotateTo::create(float duration, float degrees) {
-  auto* a = new RotateTo();
-  a->init(duration, degrees);
-  a->autorelease();
-  return a;
+  return finishCreate(new RotateTo(), duration, degrees);
 }
 
 bool RotateTo::init(float duration, float degrees) {
@@ -228,10 +213,7 @@ void RotateTo::update(float t) {
 }
 
 RotateBy* RotateBy::create(float duration, float deltaDegrees) {
-  auto* a = new RotateBy();
-  a->init(duration, deltaDegrees);
-  a->autorelease();
-  return a;
+  return finishCreate(new RotateBy(), duration, deltaDegrees);
 }
 
 bool RotateBy::init(float duration, float deltaDegrees) {
@@ -259,10 +241,7 @@ void RotateBy::update(float t) {
 // --- Skew -----------------------------------------------------------------------------------------
 
 SkewTo* SkewTo::create(float duration, float skewX, float skewY) {
-  auto* a = new SkewTo();
-  a->init(duration, skewX, skewY);
-  a->autorelease();
-  return a;
+  return finishCreate(new SkewTo(), duration, skewX, skewY);
 }
 
 bool SkewTo::init(float duration, float skewX, float skewY) {
@@ -319,10 +298,7 @@ void SkewBy::startWithTarget(Node* target) {
 // --- Fade and tint --------------------------------------------------------------------------------
 
 FadeTo* FadeTo::create(float duration, std::uint8_t opacity) {
-  auto* a = new FadeTo();
-  a->init(duration, opacity);
-  a->autorelease();
-  return a;
+  return finishCreate(new FadeTo(), duration, opacity);
 }
 
 bool FadeTo::init(float duration, std::uint8_t opacity) {
@@ -347,10 +323,7 @@ void FadeTo::update(float t) {
 }
 
 FadeIn* FadeIn::create(float duration) {
-  auto* a = new FadeIn();
-  a->init(duration, 255);
-  a->autorelease();
-  return a;
+  return finishCreate(new FadeIn(), duration, 255);
 }
 
 FadeIn* FadeIn::clone() const {
@@ -361,10 +334,7 @@ FadeTo* FadeIn::reverse() const {
 }
 
 FadeOut* FadeOut::create(float duration) {
-  auto* a = new FadeOut();
-  a->init(duration, 0);
-  a->autorelease();
-  return a;
+  return finishCreate(new FadeOut(), duration, 0);
 }
 
 FadeOut* FadeOut::clone() const {
@@ -375,10 +345,7 @@ FadeTo* FadeOut::reverse() const {
 }
 
 TintTo* TintTo::create(float duration, const Color3B& color) {
-  auto* a = new TintTo();
-  a->init(duration, color);
-  a->autorelease();
-  return a;
+  return finishCreate(new TintTo(), duration, color);
 }
 
 bool TintTo::init(float duration, const Color3B& color) {

@@ -34,13 +34,8 @@ SpriteFrame* SpriteFrame::createWithTexture(Texture2D* texture, const Rect& rect
 
 SpriteFrame* SpriteFrame::createWithTexture(Texture2D* texture, const Rect& rect, bool rotated,
                                             const Vec2& offset, const Size& originalSize) {
-  auto* f = new SpriteFrame();
+  SpriteFrame* f = create("", rect, rotated, offset, originalSize);
   f->setTexture(texture);
-  f->rect_ = rect;
-  f->rotated_ = rotated;
-  f->offset_ = offset;
-  f->originalSize_ = originalSize;
-  f->autorelease();
   return f;
 }
 
