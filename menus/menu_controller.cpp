@@ -45,14 +45,17 @@ MenuController::MenuController() {
 
 MenuController::~MenuController() {
   if (highlight_) highlight_->release();
+  if (rowTemplate_) rowTemplate_->release();
+  // The roots were retained when they were loaded; the table layer keeps them as children.
+  for (eng::Node* root :
+       {menuRoot_, optionsRoot_, customizeRoot_, dialogRoot_, winRoot_, challengeRoot_, challengeWinRoot_})
+    if (root) root->release();
 }
 
 void MenuController::playClick() const {
   if (TarrowSolitaire::pref_getPreference(prefSound))
     eng::AudioEngine::getInstance()->playEffect("click.wav");
 }
-
-void MenuController::showMenu() {}
 
 bool MenuController::isVisible() const {
   return shown(menuRoot_) || shown(optionsRoot_) || shown(customizeRoot_) || shown(winRoot_) ||
@@ -259,8 +262,4 @@ void MenuController::WinBoxAction(eng::Ref* sender, eng::ui::Widget::TouchEventT
 
 void MenuController::showChallengeWinMenu() {
   showWinSheet();
-}
-
-void MenuController::customWallpaper() {
-  pickerPurpose_ = 14;
 }
