@@ -66,8 +66,10 @@ void TarrowSolitaire::changeWallpaper(int n, bool force) {
   if (n == StatTracking::getStat(statWallpaper) && !force) return;
   removeWallpapers();
   if (n == kCustom) {
+    // The player's picture comes back from its file (a resize, a cancelled dialog); only the
+    // customize dialog's list opens the picker for a new one.
     if (menuController_) {
-      menuController_->customWallpaper();
+      showCustomWallpaperFromFile();
       return;
     }
     n = kStartUpFallback;
