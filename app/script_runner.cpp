@@ -2,19 +2,25 @@
 
 #include <cxxabi.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <sstream>
+#include <thread>
 #include <typeinfo>
 #include <vector>
 
 #include "engine/engine.h"
 #include "game/card_game.h"
+#include "menus/menu_controller.h"
+#include "menus/menu_probe.h"
 #include "pieces/card.h"
 #include "pieces/deck.h"
 #include "pieces/menu_bit.h"
 #include "pieces/stack.h"
+#include "platform/image_picker.h"
+#include "stats/stat_tracking.h"
 #include "table/tarrow_solitaire.h"
 
 namespace {
@@ -22,6 +28,10 @@ namespace {
 constexpr int kSampleSteps = 9;
 constexpr int kMaxFrames = 1000000;
 constexpr int kMaxCoordinate = 100000;
+constexpr int kMenuButtonTag = 1;
+constexpr int kPreferenceCount = 13;
+// Frames a picked picture may take to be decoded, shown and written (a millisecond apart).
+constexpr int kPickFrames = 5000;
 
 std::vector<std::string> words(const std::string& line) {
   std::istringstream in(line);
@@ -123,6 +133,8 @@ eng::Vec2 toWorld(const eng::Vec2& tablePoint) {
 }  // namespace
 
 ScriptRunner::Outcome ScriptRunner::run(std::istream& in) {
+  // A script answers the image picker itself ("pick FILE", "pick none"); no chooser window opens.
+  ImagePicker::getInstance()->setChooser(ImagePicker::Chooser::kNone);
   std::string line;
   int n = 0;
   while (std::getline(in, line)) {
@@ -318,6 +330,7 @@ bool ScriptRunner::runLine(const std::string& raw, int n) {
     if (!director->saveScreenshot(w[1])) return fail(n, "could not write " + w[1]);
     return true;
   }
+  if (cmd == "menu" || cmd == "widget" || cmd == "select" || cmd == "pick") return menuCommand(w, n);
   if (cmd == "quit") {
     if (!args(0, 0)) return fail(n, "quit takes no argument");
     quit_ = true;
@@ -360,6 +373,7 @@ bool ScriptRunner::print(const std::string& key, int n) {
     }
     return true;
   }
+  if (key == "menu" || key == "prefs" || key == "wallpaper") return printMenus(key);
   if (!game) return fail(n, "no game in play");
   if (key == "state") {
     out_ << game->stateString() << '\n';
@@ -377,6 +391,67 @@ bool ScriptRunner::print(const std::string& key, int n) {
     out_ << (game->deckIsDead() ? 1 : 0) << '\n';
   } else {
     return fail(n, "unknown print key '" + key + "'");
+  }
+  out_.flush();
+  return true;
+}
+
+// The menus' commands: the menu button, a widget or a row of the menu or dialog shown, and the
+// answer to an open image picker.
+bool ScriptRunner::menuCommand(const std::vector<std::string>& w, int n) {
+  TarrowSolitaire* table = TarrowSolitaire::instance();
+  MenuController* menus = table->getMenuController();
+  const std::string& cmd = w[0];
+  if (cmd == "menu") {
+    if (w.size() != 1) return fail(n, "menu takes no argument");
+    MenuBit* piece = table->barPieceWithTag(kMenuButtonTag);
+    if (!piece || !piece->isVisible()) return fail(n, "the menu button is not shown");
+    tap(toTable(piece->getParent()->convertToWorldSpace(piece->getPosition())));
+    return true;
+  }
+  if (cmd == "pick") {
+    if (w.size() != 2) return fail(n, "usage: pick FILE|none");
+    ImagePicker* picker = ImagePicker::getInstance();
+    if (!picker->isOpen()) return fail(n, "no picture is being chosen");
+    if (w[1] == "none" ? !picker->cancel() : !picker->answerWithFile(w[1]))
+      return fail(n, picker->lastMessage());
+    // The answer reaches the main thread at the next frame; the picture's file is written beside it.
+    for (int i = 0; i < kPickFrames && (picker->isOpen() || TarrowSolitaire::pictureSavePending()); ++i) {
+      step(1);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    if (!picker->lastMessage().empty()) err_ << "script line " << n << ": " << picker->lastMessage() << '\n';
+    step(1);
+    return true;
+  }
+  eng::Node* root = menus ? menus->visibleRoot() : nullptr;
+  if (!root) return fail(n, "no menu or dialog is shown");
+  if (cmd == "widget") {
+    if (w.size() != 2) return fail(n, "usage: widget NAME");
+    eng::ui::Widget* widget = menu_probe::touchableWidget(root, w[1], menus->selectedRowNode());
+    if (!widget) return fail(n, "no widget '" + w[1] + "' can be touched");
+    tap(toTable(menu_probe::centreOf(widget)));
+    return true;
+  }
+  int row = 0;
+  eng::ui::ListView* list = menus->visibleList();
+  if (w.size() != 2 || !integer(w[1], 0, kMaxFrames, row)) return fail(n, "usage: select ROW");
+  if (!menu_probe::bringRowIntoView(list, row)) return fail(n, "the list shown has no row " + w[1]);
+  step(1);
+  tap(toTable(menu_probe::centreOf(list->getItem(row))));
+  return true;
+}
+
+bool ScriptRunner::printMenus(const std::string& key) {
+  if (key == "menu") {
+    MenuController* menus = TarrowSolitaire::instance()->getMenuController();
+    out_ << (menus ? menus->pickerNames() : "") << '\n';
+  } else if (key == "prefs") {
+    for (int i = 0; i < kPreferenceCount; ++i)
+      out_ << (TarrowSolitaire::pref_getPreference(static_cast<TWPrefernce>(i)) ? '1' : '0');
+    out_ << '\n';
+  } else {
+    out_ << StatTracking::getStat(statWallpaper) << '\n';
   }
   out_.flush();
   return true;

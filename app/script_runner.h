@@ -4,6 +4,7 @@
 #include <istream>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "engine/math.h"
 
@@ -35,6 +36,8 @@ class ScriptRunner {
   void tap(const eng::Vec2& p);
   void drag(const eng::Vec2& from, const eng::Vec2& to);
   bool print(const std::string& key, int line);
+  bool menuCommand(const std::vector<std::string>& words, int line);
+  bool printMenus(const std::string& key);
 
   std::ostream& out_;
   std::ostream& err_;
