@@ -95,3 +95,31 @@ TEST_F(Views, KeysAndTouchesReachListenersInPriorityOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+// Without any view (as in tests of game code), render textures still work on a small off-screen
+// renderer the director makes on demand, and frames step without drawing.
+TEST(NoView, RenderTexturesWorkAndFramesStep) {
+  eng::Director* director = eng::Director::getInstance();
+  ASSERT_EQ(director->getView(), nullptr);
+  EXPECT_EQ(director->getVisibleSize(), eng::Size(0, 0));
+  auto* rt = eng::RenderTexture::create(8, 8);
+  ASSERT_NE(rt, nullptr);
+  rt->beginWithClear(0, 0, 1, 1);
+  rt->end();
+  eng::Image* img = rt->newImage();
+  ASSERT_NE(img, nullptr);
+  EXPECT_EQ(img->getPixel(3, 3), eng::Color4B(0, 0, 255, 255));
+  img->release();
+  auto* scene = eng::Scene::create();
+  director->runWithScene(scene);
+  auto* n = eng::Node::create();
+  scene->addChild(n);
+  n->runAction(eng::MoveBy::create(0.1f, eng::Vec2(5, 0)));
+  for (int i = 0; i < 10; ++i) director->stepFrame(1.0f / 60);
+  EXPECT_EQ(n->getPositionX(), 5);
+  eng::Director::destroyInstance();
+}
+
+}  // namespace
