@@ -356,6 +356,11 @@ bool View::pollEvents() {
         director->injectKey(code, e.type == SDL_KEYDOWN);
         break;
       }
+      case SDL_DROPFILE:
+      case SDL_DROPTEXT:
+        // Event watchers (the image picker) have seen it already; the name is ours to free.
+        SDL_free(e.drop.file);
+        break;
       default:
         break;
     }
