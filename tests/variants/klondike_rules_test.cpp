@@ -176,19 +176,29 @@ TEST_F(KlondikeRulesTest, MirroredLayoutPutsTheStockOverTheLastColumn) {
   TarrowSolitaire::pref_setPreference(prefMirrored, true);
 }
 
-TEST_F(KlondikeRulesTest, LayoutFiguresOnALandscapeTable) {
+TEST_F(KlondikeRulesTest, LayoutFiguresFollowTheGameLayer) {
   startGame(kKlondike1Card);
   TarrowSolitaire::pref_setPreference(prefMirrored, false);
   startGame(kKlondike1Card);
   TarrowSolitaire::pref_setPreference(prefMirrored, true);
   auto* g = game<KlondikeGame>();
-  // 1280 wide: pitch 182, card 164 x 246, gap 18.
-  EXPECT_FLOAT_EQ(Card::cardSize().width, 164);
-  EXPECT_FLOAT_EQ(Card::cardSize().height, 246);
-  EXPECT_FLOAT_EQ(g->getStock()->getPositionY(), std::floor(800 - 123 - 18));
-  EXPECT_FLOAT_EQ(g->getColumn(1)->getPositionX() - g->getColumn(0)->getPositionX(), 182);
+  const eng::Size layer = g->getGameLayer()->getContentSize();
+  ASSERT_GT(layer.width, 0);
+  // Seven column pitches across; cards nine tenths of a pitch wide and one and a half times as tall.
+  const float pitch = std::floor(layer.width / 7);
+  const float width = std::round(0.9f * pitch);
+  const float height = std::round(1.5f * width);
+  const float gap = pitch - width;
+  EXPECT_FLOAT_EQ(Card::cardSize().width, width);
+  EXPECT_FLOAT_EQ(Card::cardSize().height, height);
+  EXPECT_FLOAT_EQ(g->getStock()->getPositionY(), std::floor(layer.height - height / 2 - gap));
+  for (int i = 1; i < 7; ++i)
+    EXPECT_FLOAT_EQ(g->getColumn(i)->getPositionX() - g->getColumn(i - 1)->getPositionX(), pitch);
+  EXPECT_FLOAT_EQ(g->getColumn(0)->getFrame().origin.x, std::floor(gap / 2));
   const Stack* column = g->getColumn(0);
-  EXPECT_EQ(column->getSpacing().height, std::floor((column->getFrame().size.height - 246) / 9));
+  EXPECT_EQ(column->getSpacing().height, std::floor((column->getFrame().size.height - height) / 9));
+  // The frame reaches down to the lowest card row of the table.
+  EXPECT_FLOAT_EQ(column->getFrame().getMinY(), g->cardAtBottom() - height / 2);
 }
 
 }  // namespace

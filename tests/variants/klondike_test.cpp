@@ -98,6 +98,7 @@ TEST_F(KlondikeTest, OneCardGameIsWonThroughDrags) {
   startGame(kKlondike1Card);
   loadPosition(foundationOrderDeal());
   auto* g = game<KlondikeGame>();
+  const int wonBefore = StatTracking::getStat(statGamesWon);
   for (int serial = 1; serial <= 52; ++serial) {
     SCOPED_TRACE(serial);
     if (serial <= 24) {
@@ -119,8 +120,8 @@ TEST_F(KlondikeTest, OneCardGameIsWonThroughDrags) {
     EXPECT_EQ(g->checkForWinner() != nullptr, serial == 52);
   }
   EXPECT_NE(g->checkForWinner(), nullptr);
-  EXPECT_TRUE(table()->isWinPending());
   EXPECT_FALSE(table()->isGameTimerRunning());
+  EXPECT_EQ(StatTracking::getStat(statGamesWon), wonBefore + 1) << "the table recorded the win";
 }
 
 // The same deal through taps only: each tap sends the card to the first foundation that takes it.
