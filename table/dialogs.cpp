@@ -24,6 +24,24 @@ eng::ui::Widget* widgetNamed(eng::Node* root, const std::string& name) {
   return dynamic_cast<eng::ui::Widget*>(eng::ui::Helper::seekNodeByName(root, name));
 }
 
+// The scrolled area takes the height of the rules (a short text is not stretched, a long one is not
+// cut at both ends), and the reader starts at the top.
+void fitRulesToText(eng::ui::ScrollView* scroll, eng::ui::Text* rules, const std::string& text) {
+  if (!scroll) return;
+  constexpr float kMargin = 16;
+  const float width = rules->getContentSize().width;
+  eng::Label* probe = eng::Label::createWithBMFont(rules->getFontName(), text, eng::TextHAlignment::LEFT);
+  if (!probe) return;
+  probe->setBMFontSize(rules->getFontSize());
+  probe->setMaxLineWidth(width);
+  const eng::Size view = scroll->getContentSize();
+  const float height = std::max(view.height, probe->getContentSize().height + 2 * kMargin);
+  scroll->setInnerContainerSize(eng::Size(view.width, height));
+  rules->setContentSize(eng::Size(width, height - 2 * kMargin));
+  rules->setPosition(eng::Vec2(view.width / 2, height / 2));
+  scroll->jumpToTop();
+}
+
 }  // namespace
 
 void TarrowSolitaire::UISetMarker() {
@@ -182,6 +200,7 @@ void TarrowSolitaire::TextBox(const std::string& title, const std::string& text,
     rules->ignoreContentAdaptWithSize(false);
     rules->setTextVerticalAlignment(eng::TextVAlignment::CENTER);
     rules->setString(text);
+    fitRulesToText(dynamic_cast<eng::ui::ScrollView*>(scroll), rules, text);
   }
   if (auto* name =
           dynamic_cast<eng::ui::TextBMFont*>(eng::ui::Helper::seekNodeByName(textBoxRoot_, "game_name")))
