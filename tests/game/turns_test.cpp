@@ -1,8 +1,10 @@
 #include <string>
 
 #include "pieces/deck.h"
+#include "pieces/playing_card.h"
 #include "pieces/stack.h"
 #include "stats/stat_tracking.h"
+#include "table/tarrow_solitaire.h"
 #include "tests/game/klondike_positions.h"
 
 namespace {
@@ -166,6 +168,33 @@ TEST_F(TurnsTest, AutoMoveSendsTheFoundationCardAndSearchesAgain) {
   EXPECT_EQ(serialsOf(kFoundation + 3), std::vector<int>{1});
   EXPECT_EQ(g->getTurnCount(), 1);
   EXPECT_FALSE(g->isAutoMoveAvailable()) << "the four of spades goes nowhere";
+}
+
+}  // namespace
+
+namespace {
+
+using namespace klondike;
+
+class HiddenCardsTest : public KlondikePositionTest {};
+
+// A menu covers the table: the cards are hidden, and a face set chosen meanwhile shows on their return.
+TEST_F(HiddenCardsTest, FaceSetChosenWhileHiddenIsShownAfterwards) {
+  KlondikeGame* g = klondike();
+  ASSERT_EQ(table()->getDeck(), 3);
+  auto* top = dynamic_cast<PlayingCard*>(topOf(kColumn));
+  ASSERT_NE(top, nullptr);
+  top->createFront();
+  EXPECT_EQ(top->getName(), PlayingCard::frontFrameName(top->getSerialNumber(), 3));
+  g->hideAllCards();
+  EXPECT_TRUE(g->areCardsHidden());
+  for (int i = 0; i < BitHolder::getNumberBits(); ++i) EXPECT_FALSE(BitHolder::getUndoBitFor(i)->isVisible());
+  EXPECT_TRUE(table()->selectDeck(1));
+  EXPECT_FALSE(table()->selectDeck(1)) << "the same choice again changes nothing";
+  g->showAllCards();
+  EXPECT_FALSE(g->areCardsHidden());
+  for (int i = 0; i < BitHolder::getNumberBits(); ++i) EXPECT_TRUE(BitHolder::getUndoBitFor(i)->isVisible());
+  EXPECT_EQ(top->getName(), PlayingCard::frontFrameName(top->getSerialNumber(), 1));
 }
 
 }  // namespace

@@ -58,6 +58,17 @@ TEST_F(PieceTest, SmallCardsPreferenceScalesTheCardSize) {
   EXPECT_EQ(Card::getCardScaleX(), 0) << "the next card sets the scale again";
 }
 
+TEST_F(PieceTest, CustomBackIsKeptButNotComposedWhileItsPreferenceIsOff) {
+  TarrowSolitaire::pref_setPreference(prefCustomBack, false);
+  eng::SpriteFrame* picture = eng::SpriteFrame::create("tws_cardback.png", {0, 0, 64, 96});
+  ASSERT_NE(picture, nullptr);
+  Card::setCustomBack(picture);
+  EXPECT_EQ(Card::getCustomBackPicture(), picture);
+  EXPECT_EQ(Card::getComposedBack(), nullptr);
+  EXPECT_NE(Card::cardBack(), Card::getCustomBackPicture());
+  Card::setCustomBack(nullptr);
+}
+
 TEST_F(PieceTest, PrettyTurnOfAFaceUpCardDoesNothing) {
   PlayingCard* c = card(5, true);
   layer_->addChild(c);
