@@ -266,7 +266,7 @@ void Director::frame(float dt) {
   } else {
     scheduler_->runMainThreadTasks();
   }
-  drawScene();
+  if (drawEnabled_) drawScene();
   ++totalFrames_;
   PoolManager::getInstance()->getCurrentPool()->clear();
 }

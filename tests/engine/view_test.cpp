@@ -123,3 +123,21 @@ TEST(NoView, RenderTexturesWorkAndFramesStep) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Views, FramesWithoutDrawingStillCaptureTheCurrentState) {
+  director->setDrawEnabled(false);
+  auto* s = eng::Sprite::createWithTexture(solidTexture("w2", 64, 64, eng::Color4B(0, 255, 0, 255)));
+  s->setAnchorPoint(eng::Vec2(0, 0));
+  s->setPosition(-64, 0);
+  scene->addChild(s);
+  s->runAction(eng::MoveTo::create(0.5f, eng::Vec2(0, 0)));
+  step(30);
+  eng::Image* frame = director->captureFrame();
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(frame->getPixel(5, 5), eng::Color4B(0, 255, 0, 255));
+  frame->release();
+}
+
+}  // namespace

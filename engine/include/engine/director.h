@@ -81,6 +81,10 @@ class Director {
   void stepFrame(float dt);
   // Draws the current scene without advancing time.
   void drawScene();
+  // Off: frames skip drawing (captureFrame and saveScreenshot still draw the current state). For
+  // long headless runs that only look at the end; on by default.
+  void setDrawEnabled(bool enabled) { drawEnabled_ = enabled; }
+  bool isDrawEnabled() const { return drawEnabled_; }
   // Runs frames paced by the animation interval until end() or the window closes. Returns 0.
   int run();
 
@@ -128,6 +132,7 @@ class Director {
   bool ending_ = false;
   bool nextDeltaTimeZero_ = true;
   bool frameDrawn_ = false;
+  bool drawEnabled_ = true;
   std::uint64_t totalFrames_ = 0;
   float deltaTime_ = 0;
   Color4B clearColor_{0, 0, 0, 255};
