@@ -297,7 +297,9 @@ bool View::pollEvents() {
         break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-          handleResize(static_cast<float>(e.window.data1), static_cast<float>(e.window.data2));
+          // setFrameSize has handled a size it asked for already.
+          const Size size(static_cast<float>(e.window.data1), static_cast<float>(e.window.data2));
+          if (size != frameSize_) handleResize(size.width, size.height);
         } else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
           minimized_ = true;
           director->applicationDidEnterBackground();
