@@ -76,7 +76,8 @@ bool TarrowSolitaire::init() {
   files->setSearchPaths({"atlases", "particles", "rules", "res"});
   stirRandomSource();
   YREZ = eng::Director::getInstance()->getVisibleSize().height;
-  eng::Director::getInstance()->getTextureCache()->addImage("twuigames.pvr.ccz");
+  // The game-preview texture ("twuigames") is registered with its sheet below and decoded when the
+  // menu first draws a preview, not here: decoding it up front costs start-up time and memory.
   auto* store = eng::SettingsStore::getInstance();
   deckChoice_ = store->getIntegerForKey("pref_deckChoice", kDefaultDeckChoice);
   tableScale_ = store->getIntegerForKey("pref_tableScale", kDefaultTableScale);

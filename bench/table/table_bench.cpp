@@ -63,41 +63,70 @@ std::vector<Card*> allCards() {
   return cards;
 }
 
-// 52 cards face up on a Klondike table, about 20 of them always in flight: the per-frame pass raises
-// them, the actions move them, and everything is drawn.
-void BM_FrameWithFlyingCards(benchmark::State& state) {
-  const std::string dir = freshDataDir();
-  launchTable(dir, 1280, 800);
-  TarrowSolitaire* table = TarrowSolitaire::instance();
-  table->startGameNumbered(kKlondike1Card, true);
-  std::string sorted = "-9";
-  char record[16];
-  for (int suit = 0; suit < 4; ++suit)
-    for (int rank = 13; rank >= 1; --rank) {
-      std::snprintf(record, sizeof record, "-%02d-%03d-1", 6 + suit, suit * 13 + rank);
-      sorted += record;
-    }
-  table->loadDealAsStart(sorted);
-  auto* director = eng::Director::getInstance();
-  for (int i = 0; i < 10; ++i) director->stepFrame(kFrame);
-  std::vector<Card*> cards = allCards();
-  std::vector<eng::Vec2> home;
-  for (Card* c : cards) home.push_back(c->getPosition());
-  std::size_t next = 0;
-  for (auto _ : state) {
+// 52 cards face up on a Klondike table, 20 of them always in flight.
+class FlyingCards {
+ public:
+  FlyingCards() : dir_(freshDataDir()) {
+    launchTable(dir_, 1280, 800);
+    TarrowSolitaire* table = TarrowSolitaire::instance();
+    table->startGameNumbered(kKlondike1Card, true);
+    std::string sorted = "-9";
+    char record[16];
+    for (int suit = 0; suit < 4; ++suit)
+      for (int rank = 13; rank >= 1; --rank) {
+        std::snprintf(record, sizeof record, "-%02d-%03d-1", 6 + suit, suit * 13 + rank);
+        sorted += record;
+      }
+    table->loadDealAsStart(sorted);
+    for (int i = 0; i < 90; ++i) eng::Director::getInstance()->stepFrame(kFrame);
+    cards_ = allCards();
+    for (Card* c : cards_) home_.push_back(c->getPosition());
+  }
+  ~FlyingCards() { tearDown(dir_); }
+  // Sends cards off (or home) until 20 are flying.
+  void keepFlying() {
     int flying = 0;
-    for (Card* c : cards) flying += c->getNumberOfRunningActions() > 0 ? 1 : 0;
-    for (; flying < kFlyingCards; ++flying, ++next) {
-      const std::size_t i = next % cards.size();
-      const eng::Vec2 away = home[i] + eng::Vec2(static_cast<float>((next * 37) % 200) - 100, 60);
-      cards[i]->moveTo(cards[i]->getPosition().distance(home[i]) < 1 ? away : home[i]);
+    for (Card* c : cards_) flying += c->getNumberOfRunningActions() > 0 ? 1 : 0;
+    for (; flying < kFlyingCards; ++flying, ++next_) {
+      const std::size_t i = next_ % cards_.size();
+      const eng::Vec2 away = home_[i] + eng::Vec2(static_cast<float>((next_ * 37) % 200) - 100, 60);
+      cards_[i]->moveTo(cards_[i]->getPosition().distance(home_[i]) < 1 ? away : home_[i]);
     }
+  }
+  std::size_t cardCount() const { return cards_.size(); }
+
+ private:
+  std::string dir_;
+  std::vector<Card*> cards_;
+  std::vector<eng::Vec2> home_;
+  std::size_t next_ = 0;
+};
+
+// A whole frame: input, timers, the table's per-frame pass, actions, drawing into the off-screen target.
+void BM_FrameWithFlyingCards(benchmark::State& state) {
+  FlyingCards table;
+  auto* director = eng::Director::getInstance();
+  for (auto _ : state) {
+    table.keepFlying();
     director->stepFrame(kFrame);
   }
-  state.counters["cards"] = static_cast<double>(cards.size());
-  tearDown(dir);
+  state.counters["cards"] = static_cast<double>(table.cardCount());
 }
 BENCHMARK(BM_FrameWithFlyingCards)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+// The same frame without drawing: the table's per-frame pass (raising flying cards) and the actions.
+void BM_TableStepWithFlyingCards(benchmark::State& state) {
+  FlyingCards table;
+  auto* director = eng::Director::getInstance();
+  TarrowSolitaire* layer = TarrowSolitaire::instance();
+  for (auto _ : state) {
+    table.keepFlying();
+    layer->update(kFrame);
+    director->getActionManager()->update(kFrame);
+  }
+  state.counters["cards"] = static_cast<double>(table.cardCount());
+}
+BENCHMARK(BM_TableStepWithFlyingCards)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 // From nothing to the first drawn frame of the table: view, table layer, sheets registered, the first
 // game dealt, one frame drawn. The texture and font files are in the file cache after the first round.
