@@ -202,7 +202,8 @@ void Renderer::submit() {
     blendOnCpu(vertices, indices);
   } else {
     const AffineTransform t = currentTransform();
-    std::vector<SDL_Vertex> out(batch_.size());
+    std::vector<SDL_Vertex>& out = sdlVertices_;
+    out.resize(batch_.size());
     for (std::size_t i = 0; i < batch_.size(); ++i) {
       const Vertex& v = batch_[i];
       Vec2 p = t.apply(v.position);

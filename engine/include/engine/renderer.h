@@ -13,6 +13,7 @@
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
+struct SDL_Vertex;
 
 namespace eng {
 
@@ -98,6 +99,7 @@ class Renderer {
   BlendFunc batchBlend_;
   std::vector<Vertex> batch_;
   std::vector<int> batchIndices_;
+  std::vector<SDL_Vertex> sdlVertices_;  // reused conversion buffer
   std::unordered_set<Texture2D*> textures_;
   std::size_t drawCalls_ = 0;
   std::size_t quads_ = 0;
