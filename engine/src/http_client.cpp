@@ -93,6 +93,8 @@ void HttpClient::send(HttpRequest* request) {
   wake_.notify_one();
 }
 
+// FIXME: one worker runs the requests one after another, so a stalled request delays the ones queued
+// behind it until its time-out.
 void HttpClient::workerLoop() {
   while (true) {
     Job job{};

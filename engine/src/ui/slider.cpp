@@ -58,6 +58,7 @@ void Slider::loadProgressBarTexture(const std::string& file, TextureResType type
 
 void Slider::loadSlidBallTextures(const std::string& normal, const std::string&, const std::string&,
                                   TextureResType type) {
+  // FIXME: the ball shows its normal image in every state; pressed and disabled images are ignored.
   loadSlidBallTextureNormal(normal, type);
 }
 
