@@ -13,6 +13,7 @@ namespace eng {
 namespace {
 HttpClient* instance = nullptr;
 constexpr long kMaxRedirects = 5;
+constexpr int kWorkers = 4;
 
 struct Transfer {
   std::vector<char>* body;
@@ -67,7 +68,8 @@ void HttpClient::destroyInstance() {
 HttpClient::HttpClient() {
   static std::once_flag once;
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-  worker_ = std::thread([this] { workerLoop(); });
+  // A few workers, so that one stalled request does not hold back the others.
+  for (int i = 0; i < kWorkers; ++i) workers_.emplace_back([this] { workerLoop(); });
 }
 
 HttpClient::~HttpClient() {
@@ -76,7 +78,7 @@ HttpClient::~HttpClient() {
     stopping_ = true;
   }
   wake_.notify_all();
-  if (worker_.joinable()) worker_.join();
+  for (std::thread& w : workers_) w.join();
   for (Job& job : jobs_) job.request->release();
   jobs_.clear();
 }
@@ -93,8 +95,6 @@ void HttpClient::send(HttpRequest* request) {
   wake_.notify_one();
 }
 
-// FIXME: one worker runs the requests one after another, so a stalled request delays the ones queued
-// behind it until its time-out.
 void HttpClient::workerLoop() {
   while (true) {
     Job job{};

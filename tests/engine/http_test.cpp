@@ -226,3 +226,20 @@ TEST_F(Http, OtherSchemesAreRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Http, AStalledRequestDoesNotHoldBackTheNextOne) {
+  eng::HttpClient::getInstance()->setTimeoutForRead(20);
+  bool stalledDone = false;
+  auto* stalled = new eng::HttpRequest();
+  stalled->setUrl(server.url("/stall"));
+  stalled->setResponseCallback([&](eng::HttpClient*, eng::HttpResponse*) { stalledDone = true; });
+  eng::HttpClient::getInstance()->send(stalled);
+  stalled->release();
+  Outcome o = fetch(server.url("/ok"));
+  EXPECT_TRUE(o.succeed);
+  EXPECT_FALSE(stalledDone);  // still waiting for its 20 s time-out when the second one is done
+}
+
+}  // namespace

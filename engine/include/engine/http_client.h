@@ -1,4 +1,4 @@
-// The HTTP client: requests run on one worker thread with libcurl; completions are delivered on the
+// The HTTP client: requests run on a few worker threads with libcurl; completions are delivered on the
 // main thread (through the scheduler, during a later frame). TLS certificates are verified. Each
 // request has a connect time-out, a total time-out and a response size cap; a failure of any kind
 // completes with isSucceed() false and an error text, never a hang.
@@ -121,7 +121,7 @@ class HttpClient {
   void perform(const Job& job, HttpResponse* response);
   std::deque<Job> jobs_;
 
-  std::thread worker_;
+  std::vector<std::thread> workers_;
   std::mutex mutex_;
   std::condition_variable wake_;
   std::atomic<bool> stopping_{false};
