@@ -29,6 +29,7 @@
 #include "pieces/card.h"
 #include "pieces/deck.h"
 #include "pieces/dragged_stack.h"
+#include "pieces/multi_deck.h"
 #include "pieces/stack.h"
 #include "table/tarrow_solitaire.h"
 #include "tests/variants/variant_fixture.h"
@@ -315,6 +316,10 @@ class RulesMonkey : public VariantFixture, public ::testing::WithParamInterface<
       BitHolder* h = BitHolder::getUndoBitFor(i);
       std::vector<Bit*> held;
       bool fanned = false;
+      // A three-card waste redisplays a moment after a change; until then new cards are still drawn
+      // where they came from.
+      const auto* waste = dynamic_cast<MultiDeck*>(h);
+      const bool settling = waste && waste->isPending();
       if (auto* stack = dynamic_cast<Stack*>(h)) {
         for (Bit* bit : stack->cards()) held.push_back(bit);
         fanned = true;
@@ -327,7 +332,7 @@ class RulesMonkey : public VariantFixture, public ::testing::WithParamInterface<
         if (!dynamic_cast<Card*>(bit))
           return "holder " + std::to_string(i) + " holds something that is not a card";
         // A fan draws every card; a pile may leave cards under its top undrawn.
-        if (bit->getParent() != h && (fanned || bit->getParent()))
+        if (bit->getParent() != h && (fanned || bit->getParent()) && !settling)
           return "card " + std::to_string(static_cast<Card*>(bit)->getSerialNumber()) + " of holder " +
                  std::to_string(i) + " is drawn elsewhere";
       }
