@@ -10,10 +10,10 @@
 #include "variants/registry.h"
 
 namespace {
-// The circle's radius is a share of the layer's height; on a tall screen, of its width, so that the
-// clock stays on the screen.
-ClockFace clockFaceFor(const eng::Size& layer, float gap) {
-  return {eng::Vec2(layer.width / 2, 3 * gap + layer.height / 2), std::min(layer.width, layer.height)};
+// The clock stands in the middle of the band between the menu bar's row and the top of the layer; its
+// radii are shares of `radiusBase`.
+ClockFace clockFaceFor(const eng::Size& layer, float bandBottom, float radiusBase) {
+  return {eng::Vec2(layer.width / 2, bandBottom + (layer.height - bandBottom) / 2), radiusBase};
 }
 
 Deck* makePlace(eng::Layer* layer, const eng::Vec2& at, int tag, int userValue) {
@@ -41,9 +41,24 @@ ClockGame::ClockGame() {
 
 void ClockGame::setUpBoard() {
   const eng::Size layer = gameLayer_->getContentSize();
-  const CardFigures f = CardFigures::forPitch(layer.width, kPitchDivisor);
+  CardFigures f = CardFigures::forPitch(layer.width, kPitchDivisor);
   f.applyCardSize();
-  const ClockFace face = clockFaceFor(layer, f.gap);
+  // The outer piles reach nearly to the band's edges: the band's height (or on a tall screen the
+  // layer's width) is the radius base.
+  auto faceFor = [&] {
+    const float bandBottom = cardAtBottom() - f.height / 2;
+    return clockFaceFor(layer, bandBottom, std::min(layer.width, layer.height - bandBottom));
+  };
+  ClockFace face = faceFor();
+  // In a short band the outer piles would cover the ends of their hours: the cards then shrink until a
+  // gap's width separates the two rings.
+  const float ringGap = (kPileRadius - kHourRadius) * face.radiusBase - f.gap;
+  if (f.height > ringGap) {
+    f.width = std::round(ringGap / CardFigures::kCardAspect);
+    f.height = std::round(CardFigures::kCardAspect * f.width);
+    f.applyCardSize();
+    face = faceFor();
+  }
 
   centre_ = Deck::initWithPlayingCards(1);
   centre_->shuffle();
@@ -119,7 +134,10 @@ void GermanClock::setUpBoard() {
   const eng::Size layer = gameLayer_->getContentSize();
   const CardFigures f = CardFigures::forPitch(layer.width, kPitchDivisor);
   f.applyCardSize();
-  const ClockFace face = clockFaceFor(layer, f.gap);
+  // One ring of places: it fits the band with the radii as shares of the layer's height (or on a tall
+  // screen of its width).
+  const ClockFace face =
+      clockFaceFor(layer, cardAtBottom() - f.height / 2, std::min(layer.width, layer.height));
 
   stock_ = Deck::initWithPlayingCards(1);
   stock_->shuffle();

@@ -1,5 +1,6 @@
 #include "variants/zilch.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "game/rule_helpers.h"
@@ -47,7 +48,10 @@ void Zilch::setUpBoard() {
 
   // The player's side along the bottom edge.
   const float stockX = 2 * w + c + G;
-  const float stockY = std::floor(4 * G + h);
+  // The player's side keeps clear of the menu bar: nothing lies lower than the table's lowest card row.
+  const float stockY = std::max(std::floor(4 * G + h), cardAtBottom());
+  const float sideBottom = std::max(G, cardAtBottom() - h / 2);
+  const float sideTop = H / 2 - h / 2 - G;
   stocks_[kPlayer] = Deck::initWithPlayingCards(1);
   stocks_[kPlayer]->shuffle();
   stocks_[kPlayer]->setPosition(eng::Vec2(stockX, stockY));
@@ -58,8 +62,8 @@ void Zilch::setUpBoard() {
   wastes_[kPlayer]->setTag(role::kKlondikeWaste);
   gameLayer_->addChild(wastes_[kPlayer]);
   stocks_[kPlayer]->setContents(redealFeltName(redealsLeft_));
-  reserves_[kPlayer] =
-      makeStack(gameLayer_, eng::Rect(c + w / 4, G, w, H / 2 - h / 2 - 2 * G), f, role::kStock, false);
+  reserves_[kPlayer] = makeStack(gameLayer_, eng::Rect(c + w / 4, sideBottom, w, sideTop - sideBottom), f,
+                                 role::kStock, false);
   dealInto(reserves_[kPlayer], stocks_[kPlayer], kReserveCards);
 
   // The computer's side is the player's turned about the table centre.
@@ -94,7 +98,7 @@ void Zilch::setUpBoard() {
     foundations_[i] = foundation;
   }
 
-  eng::Rect playerFrame(W / 2 - w / 2 - G, G, w, H / 2 - h / 2 - 2 * G);
+  eng::Rect playerFrame(W / 2 - w / 2 - G, sideBottom, w, sideTop - sideBottom);
   for (int k = 0; k < kColumns; ++k) {
     Stack* column = makeStack(gameLayer_, playerFrame, f, role::kTableau, false);
     playerFrame.origin.x += P;

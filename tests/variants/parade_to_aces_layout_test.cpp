@@ -1,6 +1,7 @@
 // Right after the deal of the Royal Parade, Osmosis, Zilch, Gaps, Clock, Castle, Bisley and Aces Up
 // games, in landscape and portrait and with the mirrored layout on or off: every shown card lies on the
-// game layer, below the top edge and above the menu bar's row, and no two piles cover each other.
+// screen, below its top edge and above the menu bar, and no two piles cover each other. (In portrait the
+// game layer is a band in the middle of the screen; the lowest row may reach below it, down to the bar.)
 
 #include <algorithm>
 #include <array>
@@ -19,20 +20,20 @@ namespace {
 // Rounding of the layout figures may push a card edge this far out.
 constexpr float kEdgeSlack = 1.0f;
 
-// How far two piles may reach into each other (rounding; the clock's piles touching their hours).
+// How far two piles may reach into each other (rounding of the layout figures).
 constexpr float kOverlapSlack = 4.0f;
 // Clock Patience lays its twelve hour places out as a rosette whose inner corners meet.
 constexpr float kRosetteSlack = 20.0f;
 
-// The four corners of a card in the game layer's space (cards on the clock are turned).
+// The four corners of a card on the screen, in the table layer's space (cards on the clock are turned).
 using Corners = std::array<eng::Vec2, 4>;
 
 // A card, or an empty pile's outline (one card in size, turned as the pile is).
-Corners onLayer(eng::Node* layer, eng::Node* node) {
+Corners onScreen(eng::Node* table, eng::Node* node) {
   const eng::Size s = node->getContentSize();
   const eng::Vec2 local[4] = {{0, 0}, {s.width, 0}, {s.width, s.height}, {0, s.height}};
   Corners corners;
-  for (size_t i = 0; i < 4; ++i) corners[i] = layer->convertToNodeSpace(node->convertToWorldSpace(local[i]));
+  for (size_t i = 0; i < 4; ++i) corners[i] = table->convertToNodeSpace(node->convertToWorldSpace(local[i]));
   return corners;
 }
 
@@ -43,9 +44,12 @@ std::string describe(const Corners& c) {
   return text;
 }
 
+// On the screen and clear of the menu bar along its bottom edge.
 bool inside(const Corners& c, const eng::Size& s) {
+  const float bar = TarrowSolitaire::barHeight();
   for (const eng::Vec2& p : c) {
-    if (p.x < -kEdgeSlack || p.y < -kEdgeSlack || p.x > s.width + kEdgeSlack || p.y > s.height + kEdgeSlack)
+    if (p.x < -kEdgeSlack || p.y < bar - kEdgeSlack || p.x > s.width + kEdgeSlack ||
+        p.y > s.height + kEdgeSlack)
       return false;
   }
   return true;
@@ -89,29 +93,34 @@ TEST_P(ParadeToAcesLayout, ShownCardsLieOnTheLayerAndPilesApart) {
     setScreenSize(screen.width, screen.height);
     ASSERT_NE(startGame(GetParam()), nullptr);
     settle();
-    eng::Node* layer = cardGame()->getGameLayer();
-    const eng::Size size = layer->getContentSize();
+    eng::Node* tableLayer = table();
+    const eng::Size size = eng::Director::getInstance()->getVisibleSize();
     // Each placed pile's shown card; every card of a fan.
     std::vector<std::pair<int, Corners>> piles;
-    const float slack = GetParam() == kClockPatience ? kRosetteSlack : kOverlapSlack;
+    // Clock Patience's hour places (foundations) meet at their inner corners.
+    auto slackFor = [&](int a, int b) {
+      const bool hours = holder(a)->getTag() == role::kFoundation && holder(b)->getTag() == role::kFoundation;
+      return GetParam() == kClockPatience && hours ? kRosetteSlack : kOverlapSlack;
+    };
     for (int i = 0; i < BitHolder::getNumberBits(); ++i) {
       BitHolder* h = holder(i);
       if (!h->getParent() || !h->isVisible()) continue;
       if (auto* stack = dynamic_cast<Stack*>(h)) {
         for (Bit* card : stack->cards()) {
-          EXPECT_TRUE(inside(onLayer(layer, card), size)) << "a card of fan " << i << " runs off the layer";
+          const Corners c = onScreen(tableLayer, card);
+          EXPECT_TRUE(inside(c, size)) << "a card of fan " << i << " runs off the screen: " << describe(c);
         }
       } else if (auto* deck = dynamic_cast<Deck*>(h)) {
         Card* top = deck->topCard();
-        const Corners r = top && top->getParent() ? onLayer(layer, top) : onLayer(layer, deck);
-        EXPECT_TRUE(inside(r, size)) << "pile " << i << " runs off the layer: " << describe(r) << " on "
+        const Corners r = top && top->getParent() ? onScreen(tableLayer, top) : onScreen(tableLayer, deck);
+        EXPECT_TRUE(inside(r, size)) << "pile " << i << " runs off the screen: " << describe(r) << " on "
                                      << size.width << " x " << size.height;
         piles.emplace_back(i, r);
       }
     }
     for (size_t a = 0; a < piles.size(); ++a) {
       for (size_t b = a + 1; b < piles.size(); ++b) {
-        EXPECT_FALSE(overlap(piles[a].second, piles[b].second, slack))
+        EXPECT_FALSE(overlap(piles[a].second, piles[b].second, slackFor(piles[a].first, piles[b].first)))
             << "piles " << piles[a].first << " and " << piles[b].first
             << " cover each other: " << describe(piles[a].second) << " and " << describe(piles[b].second);
       }
