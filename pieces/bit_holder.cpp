@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "pieces/bit.h"
+#include "pieces/card.h"
 #include "table/table_entry.h"
 
 namespace {
@@ -155,4 +156,16 @@ eng::Vec2 BitHolder::adoptPiece(Bit* bit, bool cleanup) {
   addChild(bit);
   bit->release();
   return world;
+}
+
+eng::Sprite* BitHolder::replaceContents(eng::Sprite* old, const std::string& name, const eng::Vec2& place) {
+  if (old) old->removeFromParentAndCleanup(true);
+  eng::Sprite* contents = eng::Sprite::createWithSpriteFrameName(name);
+  if (!contents) return nullptr;
+  contents->setName(name);
+  resizeSprite(contents, Card::cardSize());
+  contents->setPosition(place);
+  contents->setOpacity(kContentsOpacity);
+  addChild(contents, -1);
+  return contents;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/engine.h"
@@ -26,6 +27,7 @@ class BitHolder : public eng::Sprite {
  public:
   static constexpr int kHighlightZ = 200;
   static constexpr float kHighlightFadeSeconds = 0.1f;
+  static constexpr int kContentsOpacity = 128;
 
   ~BitHolder() override;
 
@@ -62,6 +64,9 @@ class BitHolder : public eng::Sprite {
   void forgetStrayBit();
   // Re-parents a piece that lies in another node to this holder; returns where it was, in world space.
   eng::Vec2 adoptPiece(Bit* bit, bool cleanup);
+  // Replaces the half-transparent empty-place image `old` by one from the named frame, card-sized at
+  // `place`; returns the new one. It keeps the frame name as its node name, so it can be read back.
+  eng::Sprite* replaceContents(eng::Sprite* old, const std::string& name, const eng::Vec2& place);
 
   Bit* heldBit_ = nullptr;
   bool highlighted_ = false;

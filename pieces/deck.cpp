@@ -280,18 +280,7 @@ void Deck::setCountScale(float s) {
 }
 
 void Deck::setContents(const std::string& name) {
-  if (contents_) {
-    contents_->removeFromParentAndCleanup(true);
-    contents_ = nullptr;
-  }
-  contents_ = eng::Sprite::createWithSpriteFrameName(name);
-  if (!contents_) return;
-  // The name is kept so that the empty-place image can be read back (the redeal mark of a stock).
-  contents_->setName(name);
-  resizeSprite(contents_, Card::cardSize());
-  contents_->setPosition(Card::cardCenter());
-  contents_->setOpacity(kContentsOpacity);
-  addChild(contents_, -1);
+  contents_ = replaceContents(contents_, name, Card::cardCenter());
 }
 
 bool Deck::empty() {

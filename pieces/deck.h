@@ -14,7 +14,6 @@ class Deck : public BitHolder {
   static constexpr float kBadgeSide = 0.25f;
   static constexpr float kBadgeOffsetX = 0.3f;
   static constexpr float kBadgeOffsetY = 0.33f;
-  static constexpr int kContentsOpacity = 128;
   static constexpr float kSettleMoveSeconds = 0.12f;
   static constexpr float kSettleScaleSeconds = 0.1f;
   static constexpr const char* kMaskFrame = "ip_deck_mask.png";

@@ -91,17 +91,7 @@ void Stack::setContents(const std::string& name) {
       addChild(mask_, -1);
     }
   }
-  if (contents_) {
-    contents_->removeFromParentAndCleanup(true);
-    contents_ = nullptr;
-  }
-  contents_ = eng::Sprite::createWithSpriteFrameName(name);
-  if (!contents_) return;
-  contents_->setName(name);
-  resizeSprite(contents_, Card::cardSize());
-  contents_->setPosition(place);
-  contents_->setOpacity(kContentsOpacity);
-  addChild(contents_, -1);
+  contents_ = replaceContents(contents_, name, place);
 }
 
 eng::RefVector<Bit> Stack::bits() const {

@@ -20,7 +20,6 @@ class Stack : public BitHolder {
   static constexpr float kShrinkDelay = 0.3f;
   static constexpr float kShrinkBusyRetryDelay = 0.1f;
   static constexpr float kShrinkFill = 0.9f;
-  static constexpr int kContentsOpacity = 128;
 
   static Stack* initWithStartPosAndSpacingAndWrapIntervalAndWrapSpacing(const eng::Vec2& startPos,
                                                                         const eng::Size& spacing,
