@@ -115,6 +115,19 @@ class TarrowSolitaire : public eng::Layer {
   void callback1(eng::Node* sender);
   void reallySetCustomWallpaper(eng::Sprite* picture);
   void setAllCardBacks();
+  // The player's own pictures, kept in the writable directory.
+  static constexpr const char* kWallpaperFile = "tws_wallpaper.jpg";
+  static constexpr const char* kCardBackFile = "tws_cardback.jpg";
+  void setCustomWallpaper(eng::Sprite* picture, bool save);
+  static void customWallpaperCallback(eng::RenderTexture* target, const std::string& path);
+  void setCustomCardback(eng::Sprite* picture);
+  static void customCardCallback(eng::RenderTexture* target, const std::string& path);
+  // Shows the stored wallpaper again; the player's picture comes from its file (the default wallpaper
+  // when the file is gone). Used when a picker closes with nothing and when the screen size changes.
+  void restoreWallpaper();
+  bool showCustomWallpaperFromFile();
+  // Whether a picture of the player's is still being written.
+  static bool pictureSavePending();
 
   // Dialog boxes and rules.
   static void UISetMarker();
@@ -141,6 +154,7 @@ class TarrowSolitaire : public eng::Layer {
   // Challenge and winnable starts.
   void setChallenge(int i, const std::string& deal, int moves, int score, int game, int extra);
   void setChallengeAvailable(bool available);
+  bool isChallengeAvailable() const { return challengeAvailable_; }
   void updateChallengeBadge();
   void startChallenge(int i);
   void reallyStartChallengeGame(int i);
