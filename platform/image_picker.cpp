@@ -160,8 +160,7 @@ int dropWatch(void* userData, SDL_Event* event) {
   auto* picker = static_cast<ImagePicker*>(userData);
   if (picker->isOpen() && !picker->answerWithFile(event->drop.file))
     std::fprintf(stderr, "tarrow-solitaire: %s\n", picker->lastMessage().c_str());
-  // FIXME: the engine's event loop does not free the dropped file's name; the few bytes of each drop
-  // while the picker is open stay allocated.
+  // The engine's event loop frees the dropped file's name after the watchers have seen it.
   return 1;
 }
 
