@@ -59,9 +59,11 @@ void ChineseSolitaire::setUpBoard() {
 
   // In portrait the fan is spread over the whole layer height; the frame itself stays below the top row
   // (a frame as tall as the layer would put the first cards over the stock and off the top edge).
-  const eng::Rect frame(std::floor(d), d, cw, H - ch - 4 * d);
+  eng::Rect frame(std::floor(d), d, cw, H - ch - 4 * d);
   const float spreadHeight = W < H ? H : frame.size.height;
   const eng::Size spacing(0, std::floor((spreadHeight - ch) / kSpacingSteps));
+  // The fan keeps the step above; the frame it is compressed into stops short of the menu bar.
+  keepFrameAboveMenuBar(this, frame);
   for (int i = 0; i < kColumns; ++i) {
     eng::Rect columnFrame = frame;
     columnFrame.origin.x += static_cast<float>(i) * a;

@@ -76,8 +76,10 @@ void DemonsAndThieves::setUpBoard() {
   redealsLeft_ = redeals();
 
   const float left = mirrored_ ? std::floor(w / 2) : P + 2 * G + g + w / 2;
-  const eng::Rect frame(left, G, w, H - h - 4 * G);
+  eng::Rect frame(left, G, w, H - h - 4 * G);
   const eng::Size spacing(0, std::floor((frame.size.height - h) / kSpacingSteps));
+  // The fan keeps the step above; the frame it is compressed into stops short of the menu bar.
+  keepFrameAboveMenuBar(this, frame);
 
   // The reserve fans down under the stock.
   eng::Rect reserveFrame = frame;

@@ -7,6 +7,7 @@
 #include "pieces/deck.h"
 #include "pieces/playing_card.h"
 #include "pieces/stack.h"
+#include "table/table_entry.h"
 
 Deck* placePile(eng::Node* layer, Deck* pile, const eng::Vec2& position, int roleTag, const char* contents,
                 bool keepCountBadge) {
@@ -27,6 +28,14 @@ Stack* placeColumn(eng::Node* layer, const eng::Rect& frame, const eng::Vec2& st
   column->setTag(roleTag);
   layer->addChild(column);
   return column;
+}
+
+void keepFrameAboveMenuBar(CardGame* game, eng::Rect& frame) {
+  const float barTop = TarrowSolitaire::barHeight() - game->getGameLayer()->getPositionY();
+  const float lowest = barTop + Card::cardSize().height / 2;
+  if (frame.origin.y >= lowest) return;
+  frame.size.height -= lowest - frame.origin.y;
+  frame.origin.y = lowest;
 }
 
 void dealIntoStack(Deck* stock, Stack* column, int faceDown, int faceUp) {

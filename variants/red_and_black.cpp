@@ -62,8 +62,14 @@ void RedAndBlack::setUpBoard() {
   }
   stock_->addCards(waste_->removeAllCards());
 
-  const eng::Rect frame(std::floor(w + G / 2), 0.75f * h, w, H - 1.5f * h - 6 * G);
+  eng::Rect frame(std::floor(w + G / 2), 0.75f * h, w, H - 1.5f * h - 6 * G);
   const eng::Size spacing(0, std::floor((frame.size.height - h) / kSpacingSteps));
+  // A long column is compressed before it reaches the stock and the waste below it.
+  const float clearOfStock = b + h / 2 + G;
+  if (frame.origin.y < clearOfStock) {
+    frame.size.height -= clearOfStock - frame.origin.y;
+    frame.origin.y = clearOfStock;
+  }
   for (int c = 0; c < kColumns; ++c) {
     eng::Rect columnFrame = frame;
     columnFrame.origin.x += static_cast<float>(c) * P;

@@ -60,8 +60,10 @@ void Scorpion::setUpBoard() {
                   kFoundationFelt, false);
   }
 
-  const eng::Rect frame(std::floor(G / 2), G, w, H - h - 4 * G);
+  eng::Rect frame(std::floor(G / 2), G, w, H - h - 4 * G);
   const eng::Size spacing(0, std::floor((frame.size.height - h) / kSpacingSteps));
+  // The fan keeps the step above; the frame it is compressed into stops short of the menu bar.
+  keepFrameAboveMenuBar(this, frame);
   const char* felt = emptyColumnTakesAnyCard() ? kWaspColumnFelt : kColumnFelt;
   for (int c = 0; c < n; ++c) {
     eng::Rect columnFrame = frame;

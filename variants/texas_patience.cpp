@@ -63,8 +63,10 @@ void ExpertSolitaire::setUpBoard() {
   redealsLeft_ = 0;
   stock_->setContents(redealFeltName(redealsLeft_));
 
-  const eng::Rect frame(e + 2.5f * cw, d, cw, H - ch - 4 * d);
+  eng::Rect frame(e + 2.5f * cw, d, cw, H - ch - 4 * d);
   const eng::Size spacing(0, std::floor((frame.size.height - ch) / kSpacingSteps));
+  // The fan keeps the step above; the frame it is compressed into stops short of the menu bar.
+  keepFrameAboveMenuBar(this, frame);
   for (int j = 0; j < kColumns; ++j) {
     eng::Rect columnFrame = frame;
     columnFrame.origin.x += static_cast<float>(j) * a;

@@ -62,9 +62,11 @@ void ThievesOfEgypt::setUpBoard() {
         placePile(gameLayer_, Deck::create(), {x, topY}, role::kFoundation, kFoundationFelt, false);
   }
 
-  const eng::Rect frame(g + w / 2, G, w, H - h - 4 * G);
+  eng::Rect frame(g + w / 2, G, w, H - h - 4 * G);
   const int steps = W < H ? kPortraitSpacingSteps : kLandscapeSpacingSteps;
   const eng::Size spacing(0, std::floor((frame.size.height - h) / static_cast<float>(steps)));
+  // The fan keeps the step above; the frame it is compressed into stops short of the menu bar.
+  keepFrameAboveMenuBar(this, frame);
   for (int c = 0; c < kColumns; ++c) {
     eng::Rect columnFrame = frame;
     columnFrame.origin.x += static_cast<float>(c) * P;

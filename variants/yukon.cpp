@@ -42,9 +42,11 @@ void Yukon::setUpBoard() {
         placePile(gameLayer_, Deck::create(), at, role::kFoundation, kFoundationFelt, false);
   }
 
-  const eng::Rect frame(std::floor(d / 2), d, cw, H - ch - 4 * d);
+  eng::Rect frame(std::floor(d / 2), d, cw, H - ch - 4 * d);
   const int steps = W < H ? kPortraitSpacingSteps : kLandscapeSpacingSteps;
   const eng::Size spacing(0, std::floor((frame.size.height - ch) / static_cast<float>(steps)));
+  // The fan keeps the step above; the frame it is compressed into stops short of the menu bar.
+  keepFrameAboveMenuBar(this, frame);
   for (int j = 0; j < kColumns; ++j) {
     eng::Rect columnFrame = frame;
     columnFrame.origin.x += static_cast<float>(j) * a;

@@ -9,6 +9,7 @@
 #include "pieces/stack.h"
 #include "tests/variants/holder_cards.h"
 #include "tests/variants/state_builder.h"
+#include "variants/layout_figures.h"
 
 namespace {
 
@@ -87,17 +88,27 @@ TEST_F(ChineseSolitaireTest, ColumnRuleOfEachGame) {
   }
 }
 
-TEST_F(ChineseSolitaireTest, PortraitSpacingSpreadsOverTheLayerHeight) {
-  setScreenSize(800, 1280);
-  startGame(kChineseSolitaire);
-  const float H = game_->getGameLayer()->getContentSize().height;
-  auto* column = static_cast<Stack*>(holder(kColumn0));
-  const float stretch = column->isPortraitStretched() ? Stack::kPortraitStretch : 1.0f;
-  EXPECT_FLOAT_EQ(column->getSpacing().height / stretch,
-                  std::floor((H - Card::cardSize().height) / ChineseSolitaire::kSpacingSteps));
-  // The columns stay below the top row.
-  const eng::Rect frame = column->getFrame();
-  EXPECT_LE(frame.getMaxY() + Card::cardSize().height / 2, holder(kStock)->getPositionY());
+// The fan step is a seventh of the spread height less a card: the whole layer's height on a layer taller
+// than wide, the laid-out column frame's otherwise; the frame itself always stays below the top row.
+TEST_F(ChineseSolitaireTest, ColumnSpacingIsASeventhOfTheSpreadHeight) {
+  struct Screen {
+    float width, height;
+  };
+  for (const Screen& screen : {Screen{1280, 800}, Screen{800, 1280}}) {
+    SCOPED_TRACE(screen.width);
+    setScreenSize(screen.width, screen.height);
+    startGame(kChineseSolitaire);
+    const eng::Size layer = game_->getGameLayer()->getContentSize();
+    auto* column = static_cast<Stack*>(holder(kColumn0));
+    const eng::Rect frame = column->getFrame();
+    // The column frame as laid out, before it is kept clear of the menu bar: H - ch - 4d.
+    const CardFigures f = CardFigures::forPitch(layer.width, ChineseSolitaire::kPitchDivisor);
+    const float spread = layer.width < layer.height ? layer.height : layer.height - f.height - 4 * f.gap;
+    const float stretch = column->isPortraitStretched() ? Stack::kPortraitStretch : 1.0f;
+    EXPECT_FLOAT_EQ(column->getSpacing().height / stretch,
+                    std::floor((spread - Card::cardSize().height) / ChineseSolitaire::kSpacingSteps));
+    EXPECT_LE(frame.getMaxY() + Card::cardSize().height / 2, holder(kStock)->getPositionY());
+  }
 }
 
 TEST_F(ChineseSolitaireTest, LastKingsWinTheGame) {

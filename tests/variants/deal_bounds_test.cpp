@@ -1,6 +1,7 @@
 // The tables of the Double Klondike, Yukon, Texas, Chinese, Scorpion, Thieves, Demons and Thieves and Red
-// and Black games right after the deal: every card lies on its game layer, in both orientations and with
-// the mirrored layout on or off, and the count badges follow the player's choice.
+// and Black games right after the deal: every card lies on the screen, below the top of the game's layer
+// and clear of the menu bar, in both orientations and with the mirrored layout on or off, and the count
+// badges follow the player's choice.
 
 #include <string>
 #include <vector>
@@ -35,10 +36,13 @@ class DealBoundsTest : public VariantFixture, public ::testing::WithParamInterfa
     VariantFixture::TearDown();
   }
 
-  // The first card of `holder` found outside the layer, described; empty when all lie on it.
+  // The first card of `holder` found off the screen, under the menu bar or above the game's layer,
+  // described; empty when all lie where the player can see them.
   std::string strayCard(BitHolder* h) const {
     eng::Node* layer = game_->getGameLayer();
-    const eng::Size size = layer->getContentSize();
+    const eng::Size screen = table_->getContentSize();
+    const float layerTop = layer->convertToWorldSpace(eng::Vec2(0, layer->getContentSize().height)).y;
+    const float barTop = TarrowSolitaire::barHeight();
     std::vector<Bit*> cards;
     if (auto* stack = dynamic_cast<Stack*>(h)) {
       for (Bit* bit : stack->cards()) cards.push_back(bit);
@@ -48,21 +52,23 @@ class DealBoundsTest : public VariantFixture, public ::testing::WithParamInterfa
     for (Bit* card : cards) {
       if (!card->getParent()) continue;
       const eng::Rect box = card->getBoundingBox();
-      const eng::Vec2 low = layer->convertToNodeSpace(card->getParent()->convertToWorldSpace(box.origin));
-      const eng::Vec2 high = layer->convertToNodeSpace(
-          card->getParent()->convertToWorldSpace(box.origin + eng::Vec2(box.size.width, box.size.height)));
-      if (low.x < -kSlack || low.y < -kSlack || high.x > size.width + kSlack || high.y > size.height + kSlack)
+      const eng::Vec2 low = card->getParent()->convertToWorldSpace(box.origin);
+      const eng::Vec2 high =
+          card->getParent()->convertToWorldSpace(box.origin + eng::Vec2(box.size.width, box.size.height));
+      if (low.x < -kSlack || high.x > screen.width + kSlack || low.y < barTop - kSlack ||
+          high.y > layerTop + kSlack)
         return "holder " + std::to_string(h->getHolderNumber()) + ": card " +
                std::to_string(static_cast<Card*>(card)->getSerialNumber()) + " spans (" +
                std::to_string(low.x) + ", " + std::to_string(low.y) + ") to (" + std::to_string(high.x) +
-               ", " + std::to_string(high.y) + ") on a layer of " + std::to_string(size.width) + " x " +
-               std::to_string(size.height);
+               ", " + std::to_string(high.y) + ") on a screen of " + std::to_string(screen.width) + " x " +
+               std::to_string(screen.height) + " with the menu bar up to " + std::to_string(barTop) +
+               " and the layer's top at " + std::to_string(layerTop);
     }
     return {};
   }
 };
 
-TEST_P(DealBoundsTest, EveryCardLiesOnTheLayer) {
+TEST_P(DealBoundsTest, EveryCardLiesInSight) {
   // The table reads the stored preferences when it is built; the choices below are made after that.
   ASSERT_NE(startGame(GetParam()), nullptr);
   struct Screen {
