@@ -107,6 +107,8 @@ void Zilch::setUpBoard() {
     dealInto(column, stocks_[kPlayer], k + 1);
     playerColumns_[k] = column;
   }
+  // FIXME: these frames reach above the layer's top edge, and a fan that grows upwards is not
+  // compressed to its frame, so a very long computer column could leave the screen.
   eng::Rect computerFrame(3 * w - G, H / 2 + G + h / 2, w, H / 2 - 2 * G);
   for (int k = 0; k < kColumns; ++k) {
     Stack* column = makeStack(gameLayer_, computerFrame, f, role::kSidePile, true);
@@ -283,6 +285,8 @@ bool Zilch::AIRedeal() {
   return true;
 }
 
+// FIXME: a computer card that fits two equivalent columns can move between them every second, so the
+// computer may never come to turn its stock; the move order follows the rules as they stand.
 void Zilch::updateAI() {
   // The computer's moves never score for the player, whoever steps it.
   const bool wasComputerMove = computerMove_;
