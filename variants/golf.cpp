@@ -111,7 +111,8 @@ void TriPeaks::setUpBoard() {
 }
 
 void PyramidGolf::setUpBoard() {
-  const CardFigures f = CardFigures::layOut(gameLayer_, kPitchDivisor);
+  const CardFigures f =
+      fitPyramid(gameLayer_, kPitchDivisor, kRows, [this](const CardFigures&) { return cardAtBottom(); });
   const float W = f.layerWidth;
   const float H = f.layerHeight;
   const float y = f.topRowY(H);

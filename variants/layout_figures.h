@@ -25,8 +25,11 @@ struct CardFigures {
 
   // The figures for the pitch floor(layerWidth / divisor).
   static CardFigures forPitch(float layerWidth, int divisor) {
+    return onPitch(std::floor(layerWidth / static_cast<float>(divisor)));
+  }
+  static CardFigures onPitch(float pitch) {
     CardFigures f;
-    f.pitch = std::floor(layerWidth / static_cast<float>(divisor));
+    f.pitch = pitch;
     f.width = std::round(kCardWidthOfPitch * f.pitch);
     f.height = std::round(kCardAspect * f.width);
     f.gap = f.pitch - f.width;
@@ -37,8 +40,11 @@ struct CardFigures {
   void applyCardSize() const { Card::setCardSize(eng::Size(width, height)); }
   // The figures of a game layer laid out on the pitch floor(W / divisor), made the shared card size.
   static CardFigures layOut(const eng::Node* layer, int divisor) {
+    return layOutOnPitch(layer, std::floor(layer->getContentSize().width / static_cast<float>(divisor)));
+  }
+  static CardFigures layOutOnPitch(const eng::Node* layer, float pitch) {
     const eng::Size size = layer->getContentSize();
-    CardFigures f = forPitch(size.width, divisor);
+    CardFigures f = onPitch(pitch);
     f.layerWidth = size.width;
     f.layerHeight = size.height;
     f.applyCardSize();

@@ -81,6 +81,11 @@ Deck* dealSlot(eng::Node* layer, Deck* stock, const eng::Vec2& at, int slot, boo
   return pile;
 }
 
+float pyramidBottomRowY(const CardFigures& f, int rows) {
+  return std::floor(f.layerHeight - f.height / 2 - kPyramidRowStep * static_cast<float>(rows - 1) * f.height -
+                    f.gap);
+}
+
 void dealPyramid(eng::Node* layer, Deck* stock, const CardFigures& f, bool pretty, std::span<Deck*> slots) {
   const eng::Size size = layer->getContentSize();
   int slot = 0;

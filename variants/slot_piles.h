@@ -8,10 +8,10 @@
 #include <utility>
 
 #include "engine/engine.h"
+#include "variants/layout_figures.h"
 
 class BitHolder;
 class Deck;
-struct CardFigures;
 
 // The two slots that cover a slot, or {-1, -1} for a slot nothing covers.
 using Covers = std::pair<int, int>;
@@ -36,3 +36,16 @@ Deck* dealSlot(eng::Node* layer, Deck* stock, const eng::Vec2& at, int slot, boo
 // starts at floor(W / 2 - r P / 2), lies at floor(H - h / 2 - 0.45 r h - G), and its slots are P apart.
 void dealPyramid(eng::Node* layer, Deck* stock, const CardFigures& figures, bool pretty,
                  std::span<Deck*> slots);
+// The y of the bottom row of a pyramid of `rows` rows laid out with these figures.
+float pyramidBottomRowY(const CardFigures& figures, int rows);
+// The figures of a pyramid on the pitch floor(W / divisor); on a wide, low screen the pitch shrinks until
+// the bottom row's centre is no lower than `lowestRow(figures)` (the lowest card row above the menu bar),
+// so that no card hides under the bar. The figures returned are the shared card size.
+template <class LowestRow>
+CardFigures fitPyramid(const eng::Node* layer, int divisor, int rows, LowestRow lowestRow) {
+  constexpr float kSmallestPitch = 16;
+  CardFigures f = CardFigures::layOut(layer, divisor);
+  while (f.pitch > kSmallestPitch && pyramidBottomRowY(f, rows) < lowestRow(f))
+    f = CardFigures::layOutOnPitch(layer, f.pitch - 1);
+  return f;
+}
