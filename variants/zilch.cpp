@@ -107,8 +107,8 @@ void Zilch::setUpBoard() {
     dealInto(column, stocks_[kPlayer], k + 1);
     playerColumns_[k] = column;
   }
-  // FIXME: these frames reach above the layer's top edge, and a fan that grows upwards is not
-  // compressed to its frame, so a very long computer column could leave the screen.
+  // FIXME: these frames reach above the layer's top edge, so a long computer column is compressed only
+  // once it passes the frame, off the screen.
   eng::Rect computerFrame(3 * w - G, H / 2 + G + h / 2, w, H / 2 - 2 * G);
   for (int k = 0; k < kColumns; ++k) {
     Stack* column = makeStack(gameLayer_, computerFrame, f, role::kSidePile, true);
