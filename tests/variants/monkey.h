@@ -81,6 +81,7 @@ class RulesMonkey : public VariantFixture, public ::testing::WithParamInterface<
   std::string play(int catalogueIndex, const Options& options, Tally& tally) {
     rng_.seed(options.seed ^ (static_cast<std::uint32_t>(catalogueIndex) * 2654435761u));
     options_ = options;
+    catalogueIndex_ = catalogueIndex;
     if (!startGame(catalogueIndex)) return "no game was built";
     if (!options.deal.empty()) {
       setState(options.deal);
@@ -124,7 +125,10 @@ class RulesMonkey : public VariantFixture, public ::testing::WithParamInterface<
 
   std::string failure(int step, const std::string& problem) const {
     std::ostringstream out;
-    out << "step " << step << ": " << problem << "\n  deal: " << dealState_ << "\n  now:  " << state();
+    out << "step " << step << ": " << problem << "\n  deal: " << dealState_ << "\n  now:  " << state()
+        << "\n  replay: rules_monkey --soak " << options_.actions << " --seed " << options_.seed
+        << (options_.animated ? " --animated" : "") << " --deal <deal> --gtest_filter='*/" << catalogueIndex_
+        << "_*'";
     return out.str();
   }
 
@@ -391,6 +395,7 @@ class RulesMonkey : public VariantFixture, public ::testing::WithParamInterface<
 
   std::mt19937 rng_;
   Options options_;
+  int catalogueIndex_ = 0;
   std::string dealState_;
   std::map<int, int> dealCards_;
 };
