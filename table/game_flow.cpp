@@ -199,8 +199,9 @@ void TarrowSolitaire::reallyStartGame(TWGames index) {
   portrait_ = frame.width < frame.height;
   // A win still waiting to be announced is recorded before its game goes.
   stopAllActionsByTag(kWinActionTag);
-  if (winPending_ && currentGame_) recordWin();
+  if (winPending_ && !winRecorded_ && currentGame_) recordWin();
   winPending_ = false;
+  winRecorded_ = false;
   if (currentGame_) {
     // A rebuild of the view for a new size or scale keeps playing the same game: it is no loss.
     if (!rebuilding_ && gameInProgress()) {

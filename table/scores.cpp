@@ -106,6 +106,7 @@ void TarrowSolitaire::endTurn() {
     return;
   }
   gameTimerRunning_ = false;
+  // One announcement per won game, however many turns end after the winning one.
   if (winPending_) return;
   winPending_ = true;
   eng::Action* win = eng::Sequence::create(eng::DelayTime::create(kWinDelay),
@@ -116,7 +117,7 @@ void TarrowSolitaire::endTurn() {
 }
 
 void TarrowSolitaire::recordWin() {
-  winPending_ = false;
+  winRecorded_ = true;
   StatTracking::incStat(statGamesWon);
   const int score = currentGame_->getScore();
   if (score > StatTracking::getHighScoreForGame(currentIndex_))
@@ -127,7 +128,7 @@ void TarrowSolitaire::recordWin() {
 }
 
 void TarrowSolitaire::winGame() {
-  if (!currentGame_ || !winPending_) return;
+  if (!currentGame_ || !winPending_ || winRecorded_) return;
   recordWin();
   if (menuController_) {
     if (challenge_) {

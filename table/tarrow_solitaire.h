@@ -338,6 +338,8 @@ class TarrowSolitaire : public eng::Layer {
   std::string messageBoxLayout_;
   // A rebuild of the view for a new size or table scale is not a new game.
   bool rebuilding_ = false;
+  // The win of the game in play has been counted (winPending_ stays set until the next game).
+  bool winRecorded_ = false;
   bool shutDown_ = false;
   int frameNumber_ = 0;
 };
