@@ -351,4 +351,43 @@ TEST_F(FreecellTest, NoMoveLeftButAnEmptyCellIsAWeakMove) {
   EXPECT_EQ(code, 2);
 }
 
+// Undoing back to a position whose foundation 2 is empty re-derives nothing: the base stays.
+TEST_F(FreecellTest, PenguinKeepsItsBaseWhenAnUndoEmptiesFoundationTwo) {
+  const Numbers n = numbersFor(kPenguinSolitaire);
+  startGame(kPenguinSolitaire);
+  StateBuilder b(0);
+  b.card(n.foundation(1), cardOf(kRed, 5), true);
+  b.card(n.column(0), cardOf(kRed, 6), true);
+  b.card(n.column(1), cardOf(kBlack, 9), true);
+  loadPosition(b.str());
+  ASSERT_EQ(fc()->getBaseRank(), 5);
+  ASSERT_TRUE(drag(topOf(n.foundation(1)), holder(n.column(0))));
+  ASSERT_TRUE(drag(topOf(n.column(0)), holder(n.foundation(1))));
+  fc()->undo();
+  settle();
+  EXPECT_TRUE(serialsOf(n.foundation(1)).empty());
+  EXPECT_EQ(fc()->getBaseRank(), 5);
+  EXPECT_EQ(contentsName(holder(n.foundation(1))), "felt_5.png");
+  EXPECT_EQ(contentsName(holder(n.column(2))), "felt_4.png");
+}
+
+TEST_F(FreecellTest, AnEmptiedColumnShowsItsImage) {
+  struct Row {
+    int game;
+    const char* image;
+  };
+  for (const Row& row : {Row{kFreecell, "felt_02.png"}, Row{kSeahavenTowers, "felt_k.png"}}) {
+    SCOPED_TRACE(getHumanNameForGame(row.game));
+    startGame(row.game);
+    const Numbers n = numbersFor(row.game);
+    loadPosition(StateBuilder(0).card(n.column(0), cardOf(kRed, 3), true).str());
+    ASSERT_TRUE(drag(topOf(n.column(0)), holder(n.cell(0))));
+    auto* column = static_cast<Stack*>(holder(n.column(0)));
+    EXPECT_TRUE(column->empty());
+    EXPECT_EQ(contentsName(column), row.image);
+    ASSERT_NE(column->getContentsSprite(), nullptr);
+    EXPECT_TRUE(column->getContentsSprite()->isVisible());
+  }
+}
+
 }  // namespace
