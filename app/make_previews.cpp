@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "game/tw_games.h"
 #include "menus/game_picker.h"
 #include "platform/app_delegate.h"
 #include "table/tarrow_solitaire.h"
@@ -77,11 +78,12 @@ eng::Image* shrink(const eng::Image& from) {
   return to;
 }
 
-// For each picture number, the first offered game in catalogue order that shows it.
+// For each picture number, the first game in catalogue order that shows it. Hidden entries that the
+// catalogue can still build count too, so that every number the picker may ask for has its picture.
 std::map<int, int> gamesByPicture() {
   std::map<int, int> chosen;
-  for (int g : game_picker::offeredGames(TarrowSolitaire::getHumanNameForGame))
-    chosen.emplace(game_picker::pictureNumberForGame(g), g);
+  for (int g = 0; g < kNumberOfGames; ++g)
+    if (!unsupportedGame(g)) chosen.emplace(game_picker::pictureNumberForGame(g), g);
   return chosen;
 }
 
@@ -106,7 +108,7 @@ bool writeSheet(const std::string& dir, const std::vector<std::pair<int, eng::Im
     }
     char entry[512];
     std::snprintf(entry, sizeof entry,
-                  "    <key>game_%d.png</key>\n    <dict>\n"
+                  "    <key>preview_%d.png</key>\n    <dict>\n"
                   "      <key>frame</key><string>{{%d,%d},{%d,%d}}</string>\n"
                   "      <key>offset</key><string>{0,0}</string>\n"
                   "      <key>rotated</key><false/>\n"

@@ -140,6 +140,9 @@ void MenuController::customizeButton(int tag) {
   TarrowSolitaire* table = TarrowSolitaire::instance();
   if (!table) return;
   if (tag == kTagCustomizeCancel) {
+    // A picker still waiting for the player's picture must not change the wallpaper after this.
+    if (pickerPurpose_ == kPurposeWallpaper && ImagePicker::getInstance()->isOpen())
+      ImagePicker::getInstance()->cancel();
     cancelAndExitMenu();
     // Undoes any wallpaper tried in the list.
     table->changeWallpaper(savedWallpaper_, false);

@@ -25,6 +25,7 @@ constexpr int kMenuZ = 40000;
 constexpr int kFavouriteZ = 100;
 constexpr int kHighlightZ = 50;
 constexpr float kSliderSeconds = 0.1f;
+// Pictures of the games' own tables, rendered by the build ("preview_%d.png").
 constexpr const char* kPreviewSheet = "gamepreviews.plist";
 constexpr const char* kPreviewTexture = "gamepreviews.png";
 // The only catalogue game that may carry the "new" marker.
@@ -155,7 +156,6 @@ void MenuController::rebuildRows() {
   }
   list->removeAllItems();
   auto* frames = eng::SpriteFrameCache::getInstance();
-  // The pictures rendered from the games' own tables replace the drawn placeholders when present.
   if (!frames->isSpriteFramesWithFileLoaded(kPreviewSheet) &&
       eng::FileUtils::getInstance()->isFileExist(kPreviewSheet))
     frames->addSpriteFramesWithFile(kPreviewSheet, kPreviewTexture);
@@ -163,11 +163,15 @@ void MenuController::rebuildRows() {
     const int g = gameOrder_[static_cast<std::size_t>(i)];
     eng::ui::Widget* row = rowTemplate_->clone();
     row->setTag(kRowTagBase + g);
-    char frame[32];
-    std::snprintf(frame, sizeof frame, "game_%d.png", game_picker::pictureNumberForGame(g));
-    eng::Sprite* picture = frames->getSpriteFrameByName(frame)
-                               ? eng::Sprite::createWithSpriteFrameName(frame)
-                               : eng::Sprite::createWithSpriteFrameName("game_0.png");
+    eng::Sprite* picture = nullptr;
+    const int number = game_picker::pictureNumberForGame(g);
+    // The picture rendered from the game's own table, else the drawn one, else the first drawn one.
+    for (const std::string& name :
+         {"preview_" + std::to_string(number) + ".png", "game_" + std::to_string(number) + ".png"}) {
+      if (!picture && frames->getSpriteFrameByName(name))
+        picture = eng::Sprite::createWithSpriteFrameName(name);
+    }
+    if (!picture) picture = eng::Sprite::createWithSpriteFrameName("game_0.png");
     resizeSprite(picture, MenuController::kPreviewSize);
     picture->setPosition(previewPosition_);
     picture->setName("gamePreview");
