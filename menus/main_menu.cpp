@@ -123,7 +123,7 @@ void MenuController::loadMainMenu() {
   wireSlider(menuRoot_);
   menuRoot_->setLocalZOrder(kMenuZ);
   if (table) table->addChild(menuRoot_);
-  // The numbers in the layout were read in the C locale; the rest of the program uses the user's.
+  // The numeric locale goes back to the environment's default once the layout has been read.
   std::setlocale(LC_NUMERIC, "");
 }
 
