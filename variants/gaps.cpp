@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "game/game_kinds.h"
 #include "pieces/deck.h"
 #include "pieces/playing_card.h"
 #include "table/table_entry.h"
@@ -191,4 +192,7 @@ bool Gaps::undoActionFinished() {
 namespace {
 const bool registeredGaps = registerGame(kGaps, []() -> CardGame* { return new Gaps; });
 const bool registeredMontana = registerGame(kMontana, []() -> CardGame* { return new Montana; });
+// The move search counts a lone card into a gap as useful in this family only.
+const bool gapsKind = registerGameKind(
+    GameKind::Gaps, [](const CardGame* game) { return dynamic_cast<const Gaps*>(game) != nullptr; });
 }  // namespace

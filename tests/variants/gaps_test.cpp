@@ -191,4 +191,23 @@ TEST_F(GapsTest, WinningWithoutARedealEarnsTheBonus) {
   EXPECT_EQ(state(), before);
 }
 
+// Every Gaps move puts a lone card into an empty cell, which the move search counts as useful only in
+// this family: a two that can slide into the first column is a move left.
+TEST_F(GapsTest, MoveSearchCountsALoneCardIntoAGap) {
+  for (int index : {kGaps, kMontana}) {
+    SCOPED_TRACE(index);
+    startGame(index);
+    Gaps* g = game<Gaps>();
+    ASSERT_NE(g, nullptr);
+    StateBuilder s(2);
+    for (int rank = 2; rank <= 13; ++rank) s.card(cellAt(0, rank - 1), cardOf(0, rank), true);
+    for (int row = 1; row < 4; ++row) {
+      for (int rank = 2; rank <= 13; ++rank) s.card(cellAt(row, rank - 2), cardOf(row, rank), true);
+    }
+    loadPosition(s.str());
+    int found[2] = {-1, -1};
+    EXPECT_GT(g->isThereAMove(found).size(), 0u);
+  }
+}
+
 }  // namespace
