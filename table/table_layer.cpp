@@ -10,6 +10,7 @@
 #include "menus/menu_controller.h"
 #include "pieces/card.h"
 #include "pieces/deck.h"
+#include "pieces/menu_bit.h"
 #include "pieces/stack.h"
 #include "stats/stat_tracking.h"
 #include "table/bar_layout.h"
@@ -207,6 +208,12 @@ void TarrowSolitaire::shutDown() {
   }
   delete menuController_;
   menuController_ = nullptr;
+  // The touchable list holds the bar pieces for the whole run; let them go with the table.
+  for (MenuBit*& piece : menuBar_) {
+    if (!piece) continue;
+    removeBitOrHolder(piece);
+    piece = nullptr;
+  }
 }
 
 void TarrowSolitaire::update(float) {
