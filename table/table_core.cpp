@@ -49,6 +49,10 @@ bool TarrowSolitaire::initCore() {
   YREZ = eng::Director::getInstance()->getVisibleSize().height;
   setContentSize(eng::Director::getInstance()->getVisibleSize());
   pref_initPreferences();
+  // The per-game records follow the game in play, which only the table knows.
+  StatTracking::setGameInPlaySource([] {
+    return gInstance && gInstance->getCurrentGame() ? static_cast<int>(gInstance->getCurrentIndex()) : -1;
+  });
   StatTracking::startStats();
   eng::SettingsStore* store = eng::SettingsStore::getInstance();
   deckChoice_ = store->getIntegerForKey("pref_deckChoice", kDefaultDeckChoice);
@@ -61,7 +65,10 @@ bool TarrowSolitaire::initCore() {
 TarrowSolitaire::~TarrowSolitaire() {
   shutDown();
   closeGame();
-  if (gInstance == this) gInstance = nullptr;
+  if (gInstance == this) {
+    gInstance = nullptr;
+    StatTracking::setGameInPlaySource(nullptr);
+  }
 }
 
 TarrowSolitaire* TarrowSolitaire::instance() {

@@ -7,23 +7,13 @@
 #include "platform/image_picker.h"
 #include "stats/stat_tracking.h"
 
-namespace {
-int tableGame() {
-  TarrowSolitaire* table = TarrowSolitaire::instance();
-  return table && table->getCurrentGame() ? static_cast<int>(table->getCurrentIndex()) : -1;
-}
-}  // namespace
-
 void MenusFixture::SetUp() {
   TableFixture::SetUp();
   ImagePicker::getInstance()->setChooser(ImagePicker::Chooser::kNone);
-  // FIXME: the table does not tell the statistics which game is in play yet; the menus' tests do.
-  StatTracking::setGameInPlaySource(&tableGame);
 }
 
 void MenusFixture::TearDown() {
   TableFixture::TearDown();
-  StatTracking::setGameInPlaySource(nullptr);
 }
 
 MenuController* MenusFixture::menus() const {

@@ -273,6 +273,8 @@ TEST_F(TableFixture, TheClockTakesTenPointsASecondOnlyWhilePlayIsOpen) {
 TEST_F(TableFixture, AWinShowsTheWinSheetAndRecordsIt) {
   launchSorted();
   const int won = StatTracking::getStat(statGamesWon);
+  const int index = static_cast<int>(table()->getCurrentIndex());
+  const int wonHere = StatTracking::getStatForGame(statWins, index);
   for (int rank = 1; rank <= 13; ++rank)
     for (int suit = 0; suit < 4; ++suit) {
       ASSERT_TRUE(tapCard(suit * 13 + rank));
@@ -284,6 +286,7 @@ TEST_F(TableFixture, AWinShowsTheWinSheetAndRecordsIt) {
   EXPECT_FALSE(menus->isVisible());
   step(90);
   EXPECT_EQ(StatTracking::getStat(statGamesWon), won + 1);
+  EXPECT_EQ(StatTracking::getStatForGame(statWins, index), wonHere + 1);
   ASSERT_NE(menus->getWinRoot(), nullptr);
   EXPECT_TRUE(menus->getWinRoot()->isVisible());
   EXPECT_TRUE(menus->isVisible());
