@@ -251,7 +251,7 @@ void MenuController::WinBoxAction(eng::Ref* sender, eng::ui::Widget::TouchEventT
   playClick();
   hide(winRoot_);
   if (node->getTag() == kWinMenuTag) {
-    // FIXME: the main menu is not there yet; until it is, leaving the sheet returns to the table.
+    // Leave the sheet's dialog state first, so the main menu starts from the table as it does from the bar.
     cancelAndExitMenu();
     showMenu();
   } else if (node->getTag() == kWinRedealTag) {
