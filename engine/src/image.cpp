@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <cstring>
+#include <fstream>
 #include <mutex>
 
 #include "engine/file_utils.h"
@@ -20,9 +21,11 @@ void initImageCodecs() {
   std::call_once(once, [] { IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG); });
 }
 
-// Copies any surface into tightly packed RGBA bytes.
+// Copies any surface into tightly packed RGBA bytes. A surface already in that format is copied
+// directly, so a large sheet is not held three times while it is decoded.
 bool surfaceToRGBA(SDL_Surface* surface, std::vector<unsigned char>& out, int& w, int& h) {
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+  const bool converted = surface->format->format != SDL_PIXELFORMAT_RGBA32;
+  SDL_Surface* rgba = converted ? SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0) : surface;
   if (!rgba) return false;
   w = rgba->w;
   h = rgba->h;
@@ -34,8 +37,17 @@ bool surfaceToRGBA(SDL_Surface* surface, std::vector<unsigned char>& out, int& w
                 static_cast<std::size_t>(w) * 4);
   }
   SDL_UnlockSurface(rgba);
-  SDL_FreeSurface(rgba);
+  if (converted) SDL_FreeSurface(rgba);
   return true;
+}
+
+constexpr unsigned char kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+// Signature, chunk length, "IHDR", then width and height as big-endian 32-bit numbers.
+constexpr std::size_t kPngHeaderBytes = 24;
+constexpr std::size_t kPngWidthOffset = 16;
+
+std::uint32_t readBigEndian32(const unsigned char* p) {
+  return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
 }
 }  // namespace
 
@@ -114,6 +126,30 @@ void Image::flipVertically() {
     std::memcpy(a, b, row);
     std::memcpy(b, tmp.data(), row);
   }
+}
+
+std::vector<unsigned char> Image::releaseData() {
+  std::vector<unsigned char> out = std::move(pixels_);
+  pixels_.clear();
+  width_ = 0;
+  height_ = 0;
+  return out;
+}
+
+bool Image::readPngSize(const std::string& fullPath, int& width, int& height) {
+  std::ifstream in(fullPath, std::ios::binary);
+  unsigned char header[kPngHeaderBytes];
+  if (!in.read(reinterpret_cast<char*>(header), sizeof header)) return false;
+  if (std::memcmp(header, kPngSignature, sizeof kPngSignature) != 0) return false;
+  if (std::memcmp(header + 12, "IHDR", 4) != 0) return false;
+  const std::uint32_t w = readBigEndian32(header + kPngWidthOffset);
+  const std::uint32_t h = readBigEndian32(header + kPngWidthOffset + 4);
+  // PNG limits both to 2^31 - 1; zero is invalid.
+  constexpr std::uint32_t kMaxSide = 0x7fffffffu;
+  if (w == 0 || h == 0 || w > kMaxSide || h > kMaxSide) return false;
+  width = static_cast<int>(w);
+  height = static_cast<int>(h);
+  return true;
 }
 
 Image::Format Image::formatForPath(const std::string& path) {

@@ -32,8 +32,53 @@ bool Texture2D::initWithImage(Image* image) {
   pixelsWide_ = image->getWidth();
   pixelsHigh_ = image->getHeight();
   pixels_.assign(image->getData(), image->getData() + image->getDataLen());
+  sourceFile_.clear();
+  decodeFailed_ = false;
   renderTarget_ = false;
   return true;
+}
+
+bool Texture2D::initWithImageMoved(Image* image) {
+  if (!image || image->getWidth() <= 0 || image->getHeight() <= 0) return false;
+  releaseSDLTexture();
+  pixelsWide_ = image->getWidth();
+  pixelsHigh_ = image->getHeight();
+  pixels_ = image->releaseData();
+  sourceFile_.clear();
+  decodeFailed_ = false;
+  renderTarget_ = false;
+  return true;
+}
+
+bool Texture2D::initWithPngFile(const std::string& fullPath) {
+  int w = 0, h = 0;
+  if (!Image::readPngSize(fullPath, w, h)) return false;
+  releaseSDLTexture();
+  pixelsWide_ = w;
+  pixelsHigh_ = h;
+  pixels_.clear();
+  pixels_.shrink_to_fit();
+  sourceFile_ = fullPath;
+  decodeFailed_ = false;
+  renderTarget_ = false;
+  return true;
+}
+
+bool Texture2D::decodePixels() const {
+  if (!pixels_.empty()) return true;
+  if (sourceFile_.empty() || decodeFailed_) return false;
+  auto* image = new Image();
+  bool ok = image->initWithImageFile(sourceFile_);
+  if (ok && (image->getWidth() != pixelsWide_ || image->getHeight() != pixelsHigh_)) {
+    logMessage("image file changed size since it was loaded: " + sourceFile_);
+    ok = false;
+  } else if (!ok) {
+    logMessage("image file could not be decoded: " + sourceFile_);
+  }
+  if (ok) pixels_ = image->releaseData();
+  image->release();
+  decodeFailed_ = !ok;
+  return ok;
 }
 
 bool Texture2D::initAsRenderTarget(Renderer* renderer, int pixelsWide, int pixelsHigh) {
@@ -70,7 +115,7 @@ SDL_Texture* Texture2D::getSDLTexture(Renderer* renderer) {
   if (!renderer) return nullptr;
   if (sdlTexture_ && owner_ == renderer) return sdlTexture_;
   if (renderTarget_) return owner_ == renderer ? sdlTexture_ : nullptr;
-  if (pixels_.empty()) return nullptr;
+  if (!decodePixels()) return nullptr;
   if (sdlTexture_) releaseSDLTexture();
   SDL_Texture* t = SDL_CreateTexture(renderer->getSDLRenderer(), SDL_PIXELFORMAT_RGBA32,
                                      SDL_TEXTUREACCESS_STATIC, pixelsWide_, pixelsHigh_);
@@ -83,8 +128,9 @@ SDL_Texture* Texture2D::getSDLTexture(Renderer* renderer) {
   sdlTexture_ = t;
   owner_ = renderer;
   renderer->registerTexture(this);
-  // The software renderer blends some functions on the CPU and needs the pixels; a GPU copy does not.
-  if (!renderer->isSoftware()) {
+  // The software renderer blends some functions on the CPU and needs the pixels; a GPU copy does not,
+  // and a file texture can decode them again should CPU blending ask.
+  if (!renderer->isSoftware() || !sourceFile_.empty()) {
     pixels_.clear();
     pixels_.shrink_to_fit();
   }
@@ -92,11 +138,13 @@ SDL_Texture* Texture2D::getSDLTexture(Renderer* renderer) {
 }
 
 const std::vector<unsigned char>* Texture2D::getPixels() const {
+  if (!renderTarget_) decodePixels();
   return pixels_.empty() ? nullptr : &pixels_;
 }
 
 Image* Texture2D::newImage(Renderer* renderer) {
   auto* image = new Image();
+  if (!renderTarget_) decodePixels();
   if (!pixels_.empty()) {
     if (!image->initWithRawData(pixels_.data(), pixels_.size(), pixelsWide_, pixelsHigh_)) {
       image->release();
@@ -111,8 +159,8 @@ Image* Texture2D::newImage(Renderer* renderer) {
 
 void Texture2D::releaseSDLTexture() {
   if (sdlTexture_) {
-    if (!renderTarget_ && pixels_.empty()) {
-      // Keep nothing: the texture cannot be uploaded again. Read it back first where possible.
+    if (!renderTarget_ && pixels_.empty() && sourceFile_.empty()) {
+      // Without its file the texture could not be uploaded again: read it back first where possible.
       if (owner_) {
         if (Image* img = owner_->readTexture(this)) {
           pixels_.assign(img->getData(), img->getData() + img->getDataLen());
@@ -161,25 +209,41 @@ Texture2D* TextureCache::addImage(const std::string& path) {
     return nullptr;
   }
   if (auto it = textures_.find(full); it != textures_.end()) return it->second;
+  // A PNG is only measured here; its pixels are decoded when the texture is first drawn.
+  auto* lazy = new Texture2D();
+  if (lazy->initWithPngFile(full)) return insertTexture(lazy, full);
+  lazy->release();
   auto* image = new Image();
   if (!image->initWithImageFile(full)) {
     image->release();
     logMessage("image file could not be decoded: " + full);
     return nullptr;
   }
-  Texture2D* texture = addImage(image, full);
+  Texture2D* texture = adoptImage(image, full);
   image->release();
   return texture;
 }
 
 Texture2D* TextureCache::addImage(Image* image, const std::string& key) {
+  return cacheImage(image, key, false);
+}
+
+Texture2D* TextureCache::adoptImage(Image* image, const std::string& key) {
+  return cacheImage(image, key, true);
+}
+
+Texture2D* TextureCache::cacheImage(Image* image, const std::string& key, bool takePixels) {
   if (!image) return nullptr;
   if (auto it = textures_.find(key); it != textures_.end()) return it->second;
   auto* texture = new Texture2D();
-  if (!texture->initWithImage(image)) {
+  if (!(takePixels ? texture->initWithImageMoved(image) : texture->initWithImage(image))) {
     texture->release();
     return nullptr;
   }
+  return insertTexture(texture, key);
+}
+
+Texture2D* TextureCache::insertTexture(Texture2D* texture, const std::string& key) {
   texture->setPath(key);
   textures_[key] = texture;  // the cache keeps the creation reference
   return texture;
@@ -219,7 +283,7 @@ void TextureCache::addImageAsync(const std::string& path, const std::function<vo
     state->scheduler->runOnMainThread([state, image, ok, full, callback, this] {
       Texture2D* texture = nullptr;
       if (ok && state->scheduler) {
-        texture = addImage(image, full);
+        texture = adoptImage(image, full);
       } else if (!ok) {
         logMessage("image file could not be decoded: " + full);
       }

@@ -96,6 +96,42 @@ TEST_F(Assets, SheetsReadFramesAtOnceAndTheirTextureOnlyWhenNeeded) {
   EXPECT_EQ(frames->getSpriteFrameByName("a.png"), nullptr);
 }
 
+// A file texture is measured from the file's header, decoded when it is first drawn, and afterwards held
+// once: the uploaded copy alone, with CPU readers decoding the file again.
+TEST_F(Assets, AFileTextureDecodesOnFirstUseAndKeepsOneCopy) {
+  const eng::Color4B colour(10, 20, 30, 200);
+  writeImage("lazy.png", 6, 3, colour);
+  eng::Texture2D* t = eng::TextureCache::getInstance()->addImage("lazy.png");
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->getPixelsWide(), 6);
+  EXPECT_EQ(t->getPixelsHigh(), 3);
+  EXPECT_FALSE(t->hasDecodedPixels());
+  ASSERT_NE(t->getSDLTexture(director->getRenderer()), nullptr);
+  EXPECT_FALSE(t->hasDecodedPixels());
+  const std::vector<unsigned char>* pixels = t->getPixels();
+  ASSERT_NE(pixels, nullptr);
+  ASSERT_EQ(pixels->size(), 6u * 3 * 4);
+  EXPECT_EQ((*pixels)[0], colour.r);
+  EXPECT_EQ((*pixels)[1], colour.g);
+  EXPECT_EQ((*pixels)[2], colour.b);
+  EXPECT_EQ((*pixels)[3], colour.a);
+  eng::Image* back = t->newImage(director->getRenderer());
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->getPixel(5, 2), colour);
+  back->release();
+}
+
+TEST_F(Assets, AFileThatIsNotAnImageGivesNoTexture) {
+  write("fake.png", "\x89PNG but nothing after it");
+  write("text.png", "plain words");
+  int w = 0, h = 0;
+  EXPECT_FALSE(eng::Image::readPngSize(dir + "fake.png", w, h));
+  EXPECT_FALSE(eng::Image::readPngSize(dir + "text.png", w, h));
+  EXPECT_EQ(eng::TextureCache::getInstance()->addImage("fake.png"), nullptr);
+  EXPECT_EQ(eng::TextureCache::getInstance()->addImage("text.png"), nullptr);
+  EXPECT_EQ(eng::TextureCache::getInstance()->getTextureCount(), 0u);
+}
+
 TEST_F(Assets, AMissingOrBrokenSheetIsReportedAndAddsNothing) {
   write("broken.plist", "<plist><dict><key>frames</key><dict><key>x.png</key><dict><key>frame</key>");
   testing::internal::CaptureStderr();

@@ -31,6 +31,8 @@ class Image : public Ref {
   const unsigned char* getData() const { return pixels_.data(); }
   unsigned char* getData() { return pixels_.data(); }
   std::size_t getDataLen() const { return pixels_.size(); }
+  // Moves the pixels out (a texture takes them without a copy); the image is empty afterwards.
+  std::vector<unsigned char> releaseData();
   bool hasAlpha() const { return true; }
   const std::string& getFilePath() const { return filePath_; }
   // Pixel (x, y) with y counted from the top; transparent black outside the image.
@@ -42,6 +44,9 @@ class Image : public Ref {
   // `isToRGB` a PNG is written without alpha as well. False when it could not be written.
   [[nodiscard]] bool saveToFile(const std::string& path, bool isToRGB = false) const;
   static Format formatForPath(const std::string& path);
+  // The pixel size stored in a PNG file's header, read without decoding the pixels; false when the file
+  // cannot be read or is not a PNG.
+  [[nodiscard]] static bool readPngSize(const std::string& fullPath, int& width, int& height);
 
  private:
   int width_ = 0;

@@ -1,5 +1,8 @@
-// Textures and the texture cache. A Texture2D keeps its decoded pixels until the renderer first needs
-// it, then uploads them; its pixel size is known from the moment it exists.
+// Textures and the texture cache. A texture loaded from a PNG file knows its pixel size from the file's
+// header and decodes the pixels only when they are first needed (usually its first draw). It keeps one
+// decoded copy: the CPU pixels until the renderer uploads them, then only the uploaded texture. A texture
+// whose file can be decoded again gives up its CPU pixels after the upload even on the software renderer,
+// and decodes them once more if CPU blending asks for them.
 #pragma once
 
 #include <functional>
@@ -25,6 +28,11 @@ class Texture2D : public Ref {
 
   // Takes a copy of the image's pixels.
   [[nodiscard]] bool initWithImage(Image* image);
+  // Takes the image's pixels without copying them; the image is left empty.
+  [[nodiscard]] bool initWithImageMoved(Image* image);
+  // A texture for a PNG file (a resolved full path) that decodes its pixels on first use. False (and
+  // nothing changed) when the file is not a readable PNG.
+  [[nodiscard]] bool initWithPngFile(const std::string& fullPath);
   // A render-target texture (used by RenderTexture); needs a renderer.
   [[nodiscard]] bool initAsRenderTarget(Renderer* renderer, int pixelsWide, int pixelsHigh);
 
@@ -46,10 +54,15 @@ class Texture2D : public Ref {
 
   // The SDL texture for `renderer`, uploading the pixels on first use; nullptr when it cannot be made.
   SDL_Texture* getSDLTexture(Renderer* renderer);
-  // Reads the pixels back (from the kept pixels, or from the GPU for render targets).
+  // Reads the pixels back (from the kept or decoded pixels, or from the GPU for render targets).
   Image* newImage(Renderer* renderer);
-  // The kept RGBA pixels (nullptr once uploaded to a GPU renderer).
+  // The RGBA pixels, decoding them first for a file texture; nullptr for a texture that exists only on
+  // the GPU (a render target, or an uploaded texture made from an image).
   const std::vector<unsigned char>* getPixels() const;
+  // Whether decoded pixels are held on the CPU right now (for checking the memory a texture keeps).
+  bool hasDecodedPixels() const { return !pixels_.empty(); }
+  // The file the pixels are decoded from ("" for textures made from images).
+  const std::string& getSourceFile() const { return sourceFile_; }
   // Drops the uploaded copy (for example after the renderer was recreated); pixels stay available
   // only while the texture has not been uploaded yet or was made from an image that is kept.
   void releaseSDLTexture();
@@ -60,8 +73,15 @@ class Texture2D : public Ref {
   int pixelsHigh_ = 0;
   bool antiAlias_ = true;
   bool renderTarget_ = false;
+  // Decodes the source file into pixels_ when they are not held; false when there is nothing to decode
+  // or the file cannot be decoded (reported once).
+  bool decodePixels() const;
+
   std::string path_;
-  std::vector<unsigned char> pixels_;
+  std::string sourceFile_;
+  // Decoded lazily from sourceFile_, also from const readers.
+  mutable std::vector<unsigned char> pixels_;
+  mutable bool decodeFailed_ = false;
   SDL_Texture* sdlTexture_ = nullptr;
   Renderer* owner_ = nullptr;
 };
@@ -96,6 +116,10 @@ class TextureCache {
 
  private:
   struct AsyncState;
+  // Like addImage(Image*, key) but takes the image's pixels instead of copying them.
+  Texture2D* adoptImage(Image* image, const std::string& key);
+  Texture2D* cacheImage(Image* image, const std::string& key, bool takePixels);
+  Texture2D* insertTexture(Texture2D* texture, const std::string& key);
   std::unordered_map<std::string, Texture2D*> textures_;
   std::shared_ptr<AsyncState> async_;
 };
