@@ -121,6 +121,15 @@ void Renderer::setDefaultTransform(const Size& points, const AffineTransform& po
   toPixels_ = pointsToPixels;
 }
 
+Vec2 Renderer::toTargetPixels(const AffineTransform& t, const Vec2& point) const {
+  const Vec2 p = t.apply(point);
+  if (!software_) return p;
+  // The software renderer draws an axis-aligned textured quad as a rectangle copy and truncates its
+  // corner and its size to whole pixels separately, so quads that share a fractional edge (the
+  // slices of a nine-slice, tiles) can leave a pixel between them. Rounded corners meet exactly.
+  return Vec2(std::round(p.x), std::round(p.y));
+}
+
 AffineTransform Renderer::currentTransform() const {
   if (targets_.empty()) return toPixels_;
   // Render targets: one point per pixel, y up.
@@ -206,7 +215,7 @@ void Renderer::submit() {
     out.resize(batch_.size());
     for (std::size_t i = 0; i < batch_.size(); ++i) {
       const Vertex& v = batch_[i];
-      Vec2 p = t.apply(v.position);
+      const Vec2 p = toTargetPixels(t, v.position);
       out[i].position = SDL_FPoint{p.x, p.y};
       out[i].color = SDL_Color{v.color.r, v.color.g, v.color.b, v.color.a};
       out[i].tex_coord = SDL_FPoint{v.texCoord.x, v.texCoord.y};
@@ -235,7 +244,8 @@ bool Renderer::blendOnCpu(const std::vector<Vertex>& batch, const std::vector<in
     const Vertex* v[3] = {&batch[static_cast<std::size_t>(batchIndices[tri])],
                           &batch[static_cast<std::size_t>(batchIndices[tri + 1])],
                           &batch[static_cast<std::size_t>(batchIndices[tri + 2])]};
-    Vec2 p[3] = {t.apply(v[0]->position), t.apply(v[1]->position), t.apply(v[2]->position)};
+    Vec2 p[3] = {toTargetPixels(t, v[0]->position), toTargetPixels(t, v[1]->position),
+                 toTargetPixels(t, v[2]->position)};
     float area = (p[1] - p[0]).cross(p[2] - p[0]);
     if (area == 0) continue;
     int minX = std::max(0, static_cast<int>(std::floor(std::min({p[0].x, p[1].x, p[2].x}))));

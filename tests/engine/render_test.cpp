@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+
 #include "engine_fixture.h"
 
 using eng::Color4B;
@@ -111,6 +114,96 @@ TEST_F(Rendering, ANineSliceKeepsItsCornersWhenStretched) {
   EXPECT_TRUE(near(pixel(f, 32, 45), Color4B(255, 0, 0, 255)));
   EXPECT_TRUE(near(pixel(f, 32, 42), Color4B(255, 255, 255, 255), 40));
   f->release();
+}
+
+// A uniform grey nine-slice frame inside a sheet whose other pixels are black, like a frame packed
+// among neighbours. Drawn at fractional sizes, places and scales it must stay one grey: a darker row
+// or column inside means the slices left a gap or sampled beyond their edges.
+class NineSliceSeams : public Rendering {
+ protected:
+  static constexpr int kSheetWide = 29, kSheetHigh = 23;
+  static constexpr int kFrameSide = 9;
+
+  // Frame origins whose slice edges, as texture coordinates, do not scale back to whole texels
+  // exactly (15 / 29, 7 / 23, 14 / 23), besides plain ones.
+  static eng::Scale9Sprite* uniformNineSlice(int frameX, int frameY) {
+    auto* img = new eng::Image();
+    EXPECT_TRUE(img->initWithSize(kSheetWide, kSheetHigh, Color4B(0, 0, 0, 255)));
+    for (int y = frameY; y < frameY + kFrameSide; ++y)
+      for (int x = frameX; x < frameX + kFrameSide; ++x) img->setPixel(x, y, kGrey);
+    const std::string key = "seam-sheet-" + std::to_string(frameX) + "-" + std::to_string(frameY);
+    eng::Texture2D* sheet = eng::TextureCache::getInstance()->addImage(img, key);
+    img->release();
+    auto* frame = eng::SpriteFrame::createWithTexture(
+        sheet, eng::Rect(static_cast<float>(frameX), static_cast<float>(frameY), kFrameSide, kFrameSide));
+    return eng::Scale9Sprite::createWithSpriteFrame(frame, eng::Rect(3, 3, 3, 3));
+  }
+
+  // The first pixel inside the drawn rectangle (one pixel in from its edges) that is not grey.
+  static std::string firstFlaw(eng::Image* f, const eng::Rect& drawn) {
+    const int x0 = static_cast<int>(std::ceil(drawn.getMinX())) + 1;
+    const int x1 = static_cast<int>(std::floor(drawn.getMaxX())) - 2;
+    const int y0 = static_cast<int>(std::ceil(kSceneHigh - drawn.getMaxY())) + 1;
+    const int y1 = static_cast<int>(std::floor(kSceneHigh - drawn.getMinY())) - 2;
+    for (int y = y0; y <= y1; ++y)
+      for (int x = x0; x <= x1; ++x) {
+        Color4B c = f->getPixel(x, y);
+        if (!near(c, kGrey, 4))
+          return "pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") is " + std::to_string(c.r) +
+                 "," + std::to_string(c.g) + "," + std::to_string(c.b);
+      }
+    return "";
+  }
+
+  // Draws the frame at fractional places, sizes and scales and expects every inner pixel grey.
+  void expectSeamless() {
+    struct Case {
+      float x, y, w, h, scale;
+    };
+    const Case cases[] = {
+        {3.4f, 5.7f, 37.3f, 23.7f, 1},  {2.5f, 2.5f, 40.5f, 30.5f, 1},     {6.3f, 4.1f, 25.9f, 19.3f, 1.37f},
+        {1.75f, 9.2f, 50.6f, 11.1f, 1}, {4.9f, 3.3f, 17.7f, 33.4f, 0.83f}, {0.6f, 0.6f, 61.2f, 61.7f, 1},
+    };
+    // Blue behind, black around the frame in the sheet: the colour of a flaw tells a gap from a bleed.
+    director->setClearColor(Color4B(0, 0, 255, 255));
+    const eng::Vec2 origins[] = {{7, 5}, {12, 4}, {12, 11}, {1, 13}};
+    for (const eng::Vec2& origin : origins)
+      for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "frame at " << origin.x << "," << origin.y << "; " << c.x << ","
+                                        << c.y << " " << c.w << "x" << c.h << " scale " << c.scale);
+        eng::Scale9Sprite* s = uniformNineSlice(static_cast<int>(origin.x), static_cast<int>(origin.y));
+        s->setAnchorPoint(Vec2(0, 0));
+        s->setPosition(c.x, c.y);
+        s->setContentSize(eng::Size(c.w, c.h));
+        s->setScale(c.scale);
+        scene->addChild(s);
+        eng::Image* f = frame();
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(firstFlaw(f, eng::Rect(c.x, c.y, c.w * c.scale, c.h * c.scale)), "");
+        f->release();
+        s->removeFromParent();
+      }
+  }
+
+  static constexpr float kSceneHigh = kHeight;
+  static constexpr Color4B kGrey{200, 200, 200, 255};
+};
+
+TEST_F(NineSliceSeams, AUniformNineSliceHasNoDarkerRowsOrColumnsOffScreen) {
+  ASSERT_TRUE(director->getRenderer()->isSoftware());
+  expectSeamless();
+}
+
+// The window's renderer (a GPU one where the display offers it) draws the same frame; skipped without
+// a display.
+TEST_F(NineSliceSeams, AUniformNineSliceHasNoDarkerRowsOrColumnsInAWindow) {
+  eng::View* window = eng::View::createWithRect("seams", eng::Rect(0, 0, kWidth, kHeight));
+  if (!window) GTEST_SKIP() << "no display for a window";
+  director->setView(window);
+  ASSERT_NE(director->getRenderer(), nullptr);
+  SCOPED_TRACE(director->getRenderer()->isSoftware() ? "software window renderer"
+                                                     : "accelerated window renderer");
+  expectSeamless();
 }
 
 TEST_F(Rendering, RenderTextureComposesWithADestinationAlphaBlend) {

@@ -85,6 +85,8 @@ class Renderer {
   void applyClip();
   bool blendOnCpu(const std::vector<Vertex>& batch, const std::vector<int>& batchIndices);
   AffineTransform currentTransform() const;
+  // A point in current-target points to the pixel position submitted for it.
+  Vec2 toTargetPixels(const AffineTransform& t, const Vec2& point) const;
 
   SDL_Renderer* renderer_;
   SDL_Surface* surface_;
