@@ -84,7 +84,8 @@ void Card::setCustomBack(eng::SpriteFrame* picture) {
   const eng::Size photoSize = picture->getOriginalSize();
   const float fill = std::max(backSize.width / std::max(1.0f, photoSize.width),
                               backSize.height / std::max(1.0f, photoSize.height));
-  photo->setFlippedY(true);
+  // Render targets keep their rows top first, like textures loaded from files, and the composed
+  // frame is shown as it stands: the picture goes in unflipped, or the back would be upside down.
   photo->setScale(fill);
   photo->setPosition(centre);
 

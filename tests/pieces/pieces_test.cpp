@@ -1,4 +1,8 @@
+#include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <system_error>
+#include <vector>
 
 #include "pieces/bit_holder.h"
 #include "pieces/deck.h"
@@ -67,6 +71,117 @@ TEST_F(PieceTest, CustomBackIsKeptButNotComposedWhileItsPreferenceIsOff) {
   EXPECT_EQ(Card::getComposedBack(), nullptr);
   EXPECT_NE(Card::cardBack(), Card::getCustomBackPicture());
   Card::setCustomBack(nullptr);
+}
+
+// The back composed from a picture whose top half is red and bottom half blue shows red at the top,
+// on screen and in the composed texture, whether the picture is an ordinary texture or was itself
+// drawn into a render target.
+class CustomBackTest : public PieceTest {
+ protected:
+  static constexpr int kWide = 32, kHigh = 48;
+  static constexpr eng::Color4B kTop{255, 0, 0, 255}, kBottom{0, 0, 255, 255}, kOutline{128, 128, 128, 255};
+
+  void SetUp() override {
+    PieceTest::SetUp();
+    auto* plain = new eng::Image();
+    ASSERT_TRUE(plain->initWithSize(kWide, kHigh, eng::Color4B(255, 255, 255, 255)));
+    eng::Texture2D* backTexture = eng::TextureCache::getInstance()->addImage(plain, "test-standard-back");
+    plain->release();
+    auto* cache = eng::SpriteFrameCache::getInstance();
+    ASSERT_EQ(cache->getSpriteFrameByName(Card::kStandardBack), nullptr) << "the test brings its own back";
+    cache->addSpriteFrame(eng::SpriteFrame::createWithTexture(backTexture, eng::Rect(0, 0, kWide, kHigh)),
+                          Card::kStandardBack);
+    // The frame drawn over the picture: a grey outline, clear inside, found as an image file.
+    char pattern[] = "/tmp/custom-back-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    overlayDir_ = std::string(pattern) + "/";
+    auto* overlay = new eng::Image();
+    ASSERT_TRUE(overlay->initWithSize(kWide, kHigh, eng::Color4B(0, 0, 0, 0)));
+    for (int x = 0; x < kWide; ++x) {
+      overlay->setPixel(x, 0, kOutline);
+      overlay->setPixel(x, kHigh - 1, kOutline);
+    }
+    EXPECT_TRUE(overlay->saveToFile(overlayDir_ + Card::kBackFrameImage));
+    overlay->release();
+    savedSearchPaths_ = eng::FileUtils::getInstance()->getSearchPaths();
+    eng::FileUtils::getInstance()->addSearchPath(overlayDir_, true);
+    TarrowSolitaire::pref_setPreference(prefCustomBack, true);
+  }
+  void TearDown() override {
+    Card::setCustomBack(nullptr);
+    TarrowSolitaire::pref_setPreference(prefCustomBack, false);
+    eng::SpriteFrameCache::getInstance()->removeSpriteFrameByName(Card::kStandardBack);
+    eng::FileUtils::getInstance()->setSearchPaths(savedSearchPaths_);
+    std::error_code ignored;
+    std::filesystem::remove_all(overlayDir_, ignored);
+    PieceTest::TearDown();
+  }
+
+  static eng::Texture2D* halvesTexture() {
+    auto* img = new eng::Image();
+    EXPECT_TRUE(img->initWithSize(kWide, kHigh, kBottom));
+    for (int y = 0; y < kHigh / 2; ++y)
+      for (int x = 0; x < kWide; ++x) img->setPixel(x, y, kTop);  // image rows count from the top
+    eng::Texture2D* t = eng::TextureCache::getInstance()->addImage(img, "test-halves");
+    img->release();
+    return t;
+  }
+
+  static bool near(const eng::Color4B& a, const eng::Color4B& b) {
+    return std::abs(a.r - b.r) <= 8 && std::abs(a.g - b.g) <= 8 && std::abs(a.b - b.b) <= 8;
+  }
+  static std::string describe(const eng::Color4B& c) {
+    return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b);
+  }
+
+  // Checks the composed back's texture and a sprite of it drawn upright on the screen.
+  void expectUpright() {
+    eng::SpriteFrame* back = Card::getComposedBack();
+    ASSERT_NE(back, nullptr);
+    eng::Renderer* renderer = eng::Director::getInstance()->getRenderer();
+    eng::Image* texels = renderer->readTexture(back->getTexture());
+    ASSERT_NE(texels, nullptr);
+    const eng::Color4B upper = texels->getPixel(kWide / 2, kHigh / 4);
+    const eng::Color4B lower = texels->getPixel(kWide / 2, 3 * kHigh / 4);
+    texels->release();
+    EXPECT_TRUE(near(upper, kTop)) << "top of the composed texture is " << describe(upper);
+    EXPECT_TRUE(near(lower, kBottom)) << "bottom of the composed texture is " << describe(lower);
+
+    auto* shown = eng::Sprite::createWithSpriteFrame(back);
+    shown->setAnchorPoint({0, 0});
+    shown->setPosition(10, 10);
+    eng::Director::getInstance()->getRunningScene()->addChild(shown, 100000);
+    eng::Image* screen = eng::Director::getInstance()->captureFrame();
+    shown->removeFromParent();
+    ASSERT_NE(screen, nullptr);
+    const int bottomRow = screen->getHeight() - 1 - 10;  // screen rows count from the top
+    const eng::Color4B seenTop = screen->getPixel(10 + kWide / 2, bottomRow - 3 * kHigh / 4);
+    const eng::Color4B seenBottom = screen->getPixel(10 + kWide / 2, bottomRow - kHigh / 4);
+    screen->release();
+    EXPECT_TRUE(near(seenTop, kTop)) << "top of the back on screen is " << describe(seenTop);
+    EXPECT_TRUE(near(seenBottom, kBottom)) << "bottom of the back on screen is " << describe(seenBottom);
+  }
+
+  std::string overlayDir_;
+  std::vector<std::string> savedSearchPaths_;
+};
+
+TEST_F(CustomBackTest, APictureFromAnImageFileIsComposedUpright) {
+  eng::Texture2D* picture = halvesTexture();
+  Card::setCustomBack(eng::SpriteFrame::createWithTexture(picture, eng::Rect(0, 0, kWide, kHigh)));
+  expectUpright();
+}
+
+TEST_F(CustomBackTest, APictureDrawnIntoARenderTargetIsComposedUpright) {
+  auto* target = eng::RenderTexture::create(kWide, kHigh);
+  ASSERT_NE(target, nullptr);
+  auto* source = eng::Sprite::createWithTexture(halvesTexture());
+  source->setAnchorPoint({0, 0});
+  target->beginWithClear(0, 0, 0, 0);
+  source->visit();
+  target->end();
+  Card::setCustomBack(target->getSprite()->getSpriteFrame());
+  expectUpright();
 }
 
 TEST_F(PieceTest, PrettyTurnOfAFaceUpCardDoesNothing) {
