@@ -5,6 +5,13 @@
 
 #include "engine_fixture.h"
 
+// SDL's X11 video start-up, reached by the window test, leaves a D-Bus library buffer behind that
+// only a full SDL shutdown gives back; the leak check is told to pass over that library alone.
+extern "C" const char* __lsan_default_suppressions();
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libdbus-1.so\n";
+}
+
 using eng::Color4B;
 using eng::Vec2;
 
