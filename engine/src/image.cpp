@@ -7,6 +7,10 @@
 #include <fstream>
 #include <mutex>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include "engine/file_utils.h"
 #include "internal.h"
 
@@ -15,30 +19,21 @@ namespace eng {
 namespace {
 constexpr int kJpegQuality = 92;
 
+// Blocks from this size up get their own mapping (glibc's default before it starts raising the limit).
+constexpr int kOwnMappingBytes = 128 * 1024;
+
 void initImageCodecs() {
   // SDL_image initialises its codecs lazily and not thread-safely; do it once up front.
   static std::once_flag once;
-  std::call_once(once, [] { IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG); });
-}
-
-// Copies any surface into tightly packed RGBA bytes. A surface already in that format is copied
-// directly, so a large sheet is not held three times while it is decoded.
-bool surfaceToRGBA(SDL_Surface* surface, std::vector<unsigned char>& out, int& w, int& h) {
-  const bool converted = surface->format->format != SDL_PIXELFORMAT_RGBA32;
-  SDL_Surface* rgba = converted ? SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0) : surface;
-  if (!rgba) return false;
-  w = rgba->w;
-  h = rgba->h;
-  out.resize(static_cast<std::size_t>(w) * h * 4);
-  SDL_LockSurface(rgba);
-  for (int y = 0; y < h; ++y) {
-    std::memcpy(out.data() + static_cast<std::size_t>(y) * w * 4,
-                static_cast<unsigned char*>(rgba->pixels) + static_cast<std::size_t>(y) * rgba->pitch,
-                static_cast<std::size_t>(w) * 4);
-  }
-  SDL_UnlockSurface(rgba);
-  if (converted) SDL_FreeSurface(rgba);
-  return true;
+  std::call_once(once, [] {
+    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+#ifdef __GLIBC__
+    // Decoded sheets of tens of megabytes come and go (a decode buffer freed after its upload). glibc
+    // otherwise raises its mapping limit after the first such free, and later sheets then grow the heap
+    // for good; a fixed limit keeps them in mappings that go back to the system when freed.
+    mallopt(M_MMAP_THRESHOLD, kOwnMappingBytes);
+#endif
+  });
 }
 
 constexpr unsigned char kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
@@ -51,18 +46,42 @@ std::uint32_t readBigEndian32(const unsigned char* p) {
 }
 }  // namespace
 
-bool Image::initWithImageData(const unsigned char* data, std::size_t length) {
-  if (!data || length == 0) return false;
+SDL_Surface* decodeRGBASurface(const unsigned char* data, std::size_t length) {
+  if (!data || length == 0) return nullptr;
   initImageCodecs();
   SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(length));
-  if (!rw) return false;
+  if (!rw) return nullptr;
   SDL_Surface* surface = IMG_Load_RW(rw, 1);
-  if (!surface) return false;
-  std::vector<unsigned char> pixels;
-  int w = 0, h = 0;
-  bool ok = surfaceToRGBA(surface, pixels, w, h);
+  if (!surface || surface->format->format == SDL_PIXELFORMAT_RGBA32) return surface;
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
   SDL_FreeSurface(surface);
-  if (!ok || w <= 0 || h <= 0) return false;
+  return rgba;
+}
+
+SDL_Surface* decodeRGBASurfaceFile(const std::string& fullPath) {
+  std::vector<unsigned char> data = FileUtils::getInstance()->getDataFromFile(fullPath);
+  return decodeRGBASurface(data.data(), data.size());
+}
+
+void copyRGBASurface(SDL_Surface* rgba, std::vector<unsigned char>& out) {
+  const auto row = static_cast<std::size_t>(rgba->w) * 4;
+  out.resize(row * static_cast<std::size_t>(rgba->h));
+  SDL_LockSurface(rgba);
+  for (int y = 0; y < rgba->h; ++y) {
+    std::memcpy(out.data() + static_cast<std::size_t>(y) * row,
+                static_cast<unsigned char*>(rgba->pixels) + static_cast<std::size_t>(y) * rgba->pitch, row);
+  }
+  SDL_UnlockSurface(rgba);
+}
+
+bool Image::initWithImageData(const unsigned char* data, std::size_t length) {
+  SDL_Surface* surface = decodeRGBASurface(data, length);
+  if (!surface) return false;
+  const int w = surface->w, h = surface->h;
+  std::vector<unsigned char> pixels;
+  if (w > 0 && h > 0) copyRGBASurface(surface, pixels);
+  SDL_FreeSurface(surface);
+  if (w <= 0 || h <= 0) return false;
   pixels_ = std::move(pixels);
   width_ = w;
   height_ = h;

@@ -3,8 +3,11 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "engine/ref.h"
+
+struct SDL_Surface;
 
 namespace eng {
 
@@ -33,6 +36,13 @@ EventDispatcher* liveEventDispatcher();
 
 // One line on stderr: "engine: <message>".
 void logMessage(const std::string& message);
+
+// Decodes PNG or JPEG bytes (or a file, by its resolved path) into a surface of RGBA32 pixels that the
+// caller frees; nullptr when they cannot be decoded.
+SDL_Surface* decodeRGBASurface(const unsigned char* data, std::size_t length);
+SDL_Surface* decodeRGBASurfaceFile(const std::string& fullPath);
+// Copies an RGBA32 surface into tightly packed rows.
+void copyRGBASurface(SDL_Surface* rgba, std::vector<unsigned char>& out);
 
 // The lower-case extension of a path including the dot ("" when none).
 std::string extensionOf(const std::string& path);

@@ -64,21 +64,27 @@ bool Texture2D::initWithPngFile(const std::string& fullPath) {
   return true;
 }
 
+SDL_Surface* Texture2D::decodeSourceFile() const {
+  if (sourceFile_.empty() || decodeFailed_) return nullptr;
+  SDL_Surface* surface = decodeRGBASurfaceFile(sourceFile_);
+  if (!surface) {
+    logMessage("image file could not be decoded: " + sourceFile_);
+  } else if (surface->w != pixelsWide_ || surface->h != pixelsHigh_) {
+    logMessage("image file changed size since it was loaded: " + sourceFile_);
+    SDL_FreeSurface(surface);
+    surface = nullptr;
+  }
+  decodeFailed_ = surface == nullptr;
+  return surface;
+}
+
 bool Texture2D::decodePixels() const {
   if (!pixels_.empty()) return true;
-  if (sourceFile_.empty() || decodeFailed_) return false;
-  auto* image = new Image();
-  bool ok = image->initWithImageFile(sourceFile_);
-  if (ok && (image->getWidth() != pixelsWide_ || image->getHeight() != pixelsHigh_)) {
-    logMessage("image file changed size since it was loaded: " + sourceFile_);
-    ok = false;
-  } else if (!ok) {
-    logMessage("image file could not be decoded: " + sourceFile_);
-  }
-  if (ok) pixels_ = image->releaseData();
-  image->release();
-  decodeFailed_ = !ok;
-  return ok;
+  SDL_Surface* surface = decodeSourceFile();
+  if (!surface) return false;
+  copyRGBASurface(surface, pixels_);
+  SDL_FreeSurface(surface);
+  return true;
 }
 
 bool Texture2D::initAsRenderTarget(Renderer* renderer, int pixelsWide, int pixelsHigh) {
@@ -115,15 +121,26 @@ SDL_Texture* Texture2D::getSDLTexture(Renderer* renderer) {
   if (!renderer) return nullptr;
   if (sdlTexture_ && owner_ == renderer) return sdlTexture_;
   if (renderTarget_) return owner_ == renderer ? sdlTexture_ : nullptr;
-  if (!decodePixels()) return nullptr;
+  // A file texture without pixels uploads straight from the decoded surface, so the sheet is not held
+  // twice on the CPU while it goes up.
+  SDL_Surface* decoded = pixels_.empty() ? decodeSourceFile() : nullptr;
+  if (pixels_.empty() && !decoded) return nullptr;
   if (sdlTexture_) releaseSDLTexture();
   SDL_Texture* t = SDL_CreateTexture(renderer->getSDLRenderer(), SDL_PIXELFORMAT_RGBA32,
                                      SDL_TEXTUREACCESS_STATIC, pixelsWide_, pixelsHigh_);
   if (!t) {
     logMessage("texture " + (path_.empty() ? std::string("(unnamed)") : path_) + ": " + SDL_GetError());
+    if (decoded) SDL_FreeSurface(decoded);
     return nullptr;
   }
-  SDL_UpdateTexture(t, nullptr, pixels_.data(), pixelsWide_ * 4);
+  if (decoded) {
+    SDL_LockSurface(decoded);
+    SDL_UpdateTexture(t, nullptr, decoded->pixels, decoded->pitch);
+    SDL_UnlockSurface(decoded);
+    SDL_FreeSurface(decoded);
+  } else {
+    SDL_UpdateTexture(t, nullptr, pixels_.data(), pixelsWide_ * 4);
+  }
   SDL_SetTextureScaleMode(t, antiAlias_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
   sdlTexture_ = t;
   owner_ = renderer;

@@ -15,6 +15,7 @@
 #include "engine/math.h"
 #include "engine/ref.h"
 
+struct SDL_Surface;
 struct SDL_Texture;
 
 namespace eng {
@@ -76,6 +77,9 @@ class Texture2D : public Ref {
   // Decodes the source file into pixels_ when they are not held; false when there is nothing to decode
   // or the file cannot be decoded (reported once).
   bool decodePixels() const;
+  // The source file decoded to an RGBA32 surface of this texture's size (the caller frees it), or
+  // nullptr with one message the first time it fails.
+  SDL_Surface* decodeSourceFile() const;
 
   std::string path_;
   std::string sourceFile_;
