@@ -6,6 +6,7 @@
 #include "menus/menu_controller.h"
 #include "menus/menu_widgets.h"
 #include "pieces/bit.h"
+#include "pieces/card.h"
 #include "platform/image_picker.h"
 #include "stats/stat_tracking.h"
 #include "table/tarrow_solitaire.h"
@@ -87,6 +88,7 @@ void MenuController::showCustomize() {
     b->setSelected(TarrowSolitaire::pref_getPreference(prefCustomBack));
   if (eng::ui::CheckBox* b = box(customizeRoot_, "cleanback"))
     b->setSelected(TarrowSolitaire::pref_getPreference(prefCleanBack));
+  showCustomBackSample();
   savedWallpaper_ = StatTracking::getStat(statWallpaper);
   if (auto* list = named<eng::ui::ListView>(customizeRoot_, "ListView_1")) {
     if (savedWallpaper_ >= 0 && savedWallpaper_ < static_cast<int>(list->getItems().size())) {
@@ -96,6 +98,23 @@ void MenuController::showCustomize() {
   }
   menu_widgets::fitToVisible(customizeRoot_, 1);
   customizeRoot_->setVisible(true);
+}
+
+// The sample beside the "customback" box shows the back made from the player's picture once there is
+// one, at the size the layout gave the empty frame.
+void MenuController::showCustomBackSample() {
+  auto* sample = named<eng::Sprite>(customizeRoot_, "custombackSample");
+  eng::SpriteFrame* composed = Card::getComposedBack();
+  if (!sample || !composed || sample->getSpriteFrame() == composed) return;
+  const eng::Size before = sample->getContentSize();
+  const float shownWidth = before.width * sample->getScaleX();
+  const float shownHeight = before.height * sample->getScaleY();
+  sample->setSpriteFrame(composed);
+  const eng::Size after = sample->getContentSize();
+  if (after.width > 0 && after.height > 0) {
+    sample->setScaleX(shownWidth / after.width);
+    sample->setScaleY(shownHeight / after.height);
+  }
 }
 
 void MenuController::populatePicker(eng::Node* node) {

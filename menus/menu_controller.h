@@ -93,6 +93,8 @@ class MenuController : public ImagePickerDelegate {
   void customCardBack();
   void didFinishPickingWithResult(eng::Texture2D* texture) override;
   void callback1(eng::Node* sender);
+  // Shows the back composed from the player's picture beside the customize dialog's "customback" box.
+  void showCustomBackSample();
 
   // For scripts and tests: the menu or dialog shown (nullptr when none), the list shown in it, the
   // chosen row, and the picker's rows joined with "|".

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/engine.h"
+#include "menus/menu_controller.h"
 #include "pieces/card.h"
 #include "stats/stat_tracking.h"
 #include "table/tarrow_solitaire.h"
@@ -98,7 +99,10 @@ void TarrowSolitaire::customCardCallback(eng::RenderTexture*, const std::string&
     // The back is composed from the picture only while the preference is on.
     pref_setPreference(prefCustomBack, true);
     Card::setCustomBack(picture->getSpriteFrame());
-    if (TarrowSolitaire* table = instance()) table->setAllCardBacks();
+    if (TarrowSolitaire* table = instance()) {
+      table->setAllCardBacks();
+      if (MenuController* menus = table->getMenuController()) menus->showCustomBackSample();
+    }
     pref_writePreferences();
     StatTracking::writeStats();
     keep(gCardBackPicture, nullptr);

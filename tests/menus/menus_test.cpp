@@ -223,6 +223,9 @@ TEST_F(MenusTest, APickedPictureBecomesTheBackOfFaceDownCardsOnly) {
   waitForPicture();
   EXPECT_EQ(menus()->getPickerPurpose(), -1);
   ASSERT_NE(Card::getComposedBack(), nullptr);
+  auto* sample = eng::ui::Helper::seekNodeByName(menus()->getCustomizeRoot(), "custombackSample");
+  ASSERT_NE(sample, nullptr);
+  EXPECT_EQ(dynamic_cast<eng::Sprite*>(sample)->getSpriteFrame(), Card::getComposedBack());
   EXPECT_TRUE(TarrowSolitaire::pref_getPreference(prefCustomBack));
   EXPECT_TRUE(eng::FileUtils::getInstance()->isFileExist(dataDir_ + "/tws_cardback.jpg"));
   int down = 0, up = 0;
