@@ -9,9 +9,17 @@
 
 namespace monkey {
 
+constexpr int kDealsBeforeGivingUp = 8;
+
 TEST_P(RulesMonkey, RandomLegalActionsKeepTheTableSound) {
   Tally tally;
-  const std::string problem = play(GetParam(), budget(), tally);
+  std::string problem = play(GetParam(), budget(), tally);
+  // Deals are shuffled afresh, and some games (Fortress, Yukon) now and then deal a table with no
+  // legal move at all; a monkey that found nothing to do deals again a few times before it counts.
+  for (int deal = 1;
+       deal < kDealsBeforeGivingUp && problem.empty() && tally.turns == 0 && budget().deal.empty(); ++deal) {
+    problem = play(GetParam(), budget(), tally);
+  }
   EXPECT_EQ(problem, "") << getHumanNameForGame(GetParam());
   // A monkey that never managed a move proves nothing.
   EXPECT_GT(tally.drags + tally.taps + tally.holderTaps, 0);
