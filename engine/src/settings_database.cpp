@@ -160,7 +160,8 @@ bool readValue(sqlite3_stmt* stmt, int kindColumn, int valueColumn, SettingsStor
     case SQLITE_FLOAT: {
       const double number = sqlite3_column_double(stmt, valueColumn);
       const bool fitsFloat = std::isfinite(number) && std::fabs(number) <= std::numeric_limits<float>::max();
-      out.text = out.kind == Kind::kFloat && fitsFloat ? shortest(static_cast<float>(number)) : shortest(number);
+      out.text =
+          out.kind == Kind::kFloat && fitsFloat ? shortest(static_cast<float>(number)) : shortest(number);
       return true;
     }
     default:
@@ -175,10 +176,11 @@ void numberedFunction(sqlite3_context* context, int, sqlite3_value** args) {
   auto bytes = [](sqlite3_value* v) {
     const void* data = sqlite3_value_blob(v);
     const int size = sqlite3_value_bytes(v);
-    return data && size > 0 ? std::string(static_cast<const char*>(data), static_cast<std::size_t>(size)) : "";
+    return data && size > 0 ? std::string(static_cast<const char*>(data), static_cast<std::size_t>(size))
+                            : "";
   };
-  sqlite3_result_int(context,
-                     settings_files::isNumberedKeyFrom(bytes(args[0]), bytes(args[1]), sqlite3_value_int64(args[2])));
+  sqlite3_result_int(context, settings_files::isNumberedKeyFrom(bytes(args[0]), bytes(args[1]),
+                                                                sqlite3_value_int64(args[2])));
 }
 
 // The smallest byte string above every string that starts with `prefix` ("" when there is none).
@@ -240,8 +242,8 @@ std::string shortestText(double value) {
   return shortest(value);
 }
 
-std::unique_ptr<SettingsDatabase> SettingsDatabase::open(const std::string& path, Values& values, Outcome& outcome,
-                                                         std::string& why) {
+std::unique_ptr<SettingsDatabase> SettingsDatabase::open(const std::string& path, Values& values,
+                                                         Outcome& outcome, std::string& why) {
   values.clear();
   sqlite3* raw = nullptr;
   int rc = sqlite3_open_v2(path.c_str(), &raw, kOpenFlags, nullptr);

@@ -194,9 +194,9 @@ bool renameNoReplace(const std::string& from, const std::string& to) {
 }
 
 std::string backupNameFor(const std::string& path, const std::string& kind, int attempt) {
-  timespec now {};
+  timespec now{};
   ::clock_gettime(CLOCK_REALTIME, &now);
-  std::tm utc {};
+  std::tm utc{};
   ::gmtime_r(&now.tv_sec, &utc);
   char stamp[64];
   std::snprintf(stamp, sizeof stamp, "%04d%02d%02d-%02d%02d%02d-%09ld", utc.tm_year + 1900, utc.tm_mon + 1,

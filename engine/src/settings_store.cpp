@@ -122,13 +122,13 @@ void SettingsStore::load(const std::string& path) {
       break;
   }
   std::string head;
-  if (!files::readHead(path, sizeof kSqliteMagic, head, error)) {
+  if (!files::readHead(path, 32, head, error)) {
     refuse(std::string("it cannot be read (") + std::strerror(error) + ")");
     return;
   }
 
   std::string why;
-  if (head.empty() || head == std::string_view(kSqliteMagic, sizeof kSqliteMagic)) {
+  if (head.empty() || startsWith(head, std::string_view(kSqliteMagic, sizeof kSqliteMagic))) {
     if (!files::clearJournals(path, false, why)) {
       refuse(why);
       return;
@@ -195,7 +195,8 @@ bool SettingsStore::writeNewDatabase(bool replacingOldStore) {
     temp = files::createTemporary(path);
   }
   if (temp.empty()) {
-    noteFlushFailure("settings store " + path + ": cannot create a file beside it (" + std::strerror(errno) + ")");
+    noteFlushFailure("settings store " + path + ": cannot create a file beside it (" + std::strerror(errno) +
+                     ")");
     return false;
   }
   bool ok = SettingsDatabase::writeComplete(temp, values_, why) && files::syncFile(temp);
@@ -207,7 +208,8 @@ bool SettingsStore::writeNewDatabase(bool replacingOldStore) {
     }
   }
   if (ok) {
-    ok = replacingOldStore ? std::rename(temp.c_str(), path.c_str()) == 0 : files::renameNoReplace(temp, path);
+    ok =
+        replacingOldStore ? std::rename(temp.c_str(), path.c_str()) == 0 : files::renameNoReplace(temp, path);
     if (!ok) why = std::string("cannot give the new store its name (") + std::strerror(errno) + ")";
   }
   if (!ok) {
@@ -340,7 +342,8 @@ bool SettingsStore::flush() {
   std::string why;
   FlushStats stats;
   if (!db_->writeChanges(numberedDeletes_, changed_, values_, stats, why)) {
-    noteFlushFailure("settings store " + getFilePath() + ": saving failed (" + why + "); the store keeps what it held");
+    noteFlushFailure("settings store " + getFilePath() + ": saving failed (" + why +
+                     "); the store keeps what it held");
     return false;
   }
   changed_.clear();
