@@ -123,6 +123,16 @@ int runProgram(const Options& options) {
       std::fprintf(stderr, "tarrow-solitaire: the table could not start\n");
       return 1;
     }
+    // A store that exists but cannot be used is never overwritten; the player is told why nothing
+    // will be saved (the store has said so on stderr already).
+    if (const std::string& refused = eng::SettingsStore::getInstance()->unusableReason();
+        !refused.empty() && !headless) {
+      eng::messageBox(
+          "Your saved game and statistics in " + eng::SettingsStore::getInstance()->getFilePath() +
+              " cannot be used: " + refused +
+              ". The file is left untouched and nothing will be saved until it can be used again.",
+          AppDelegate::kWindowTitle);
+    }
     // The first frame lays the table out and draws it.
     director->stepFrame(0);
     if (std::getenv("TARROW_STARTUP_TIMING")) {

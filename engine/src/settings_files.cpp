@@ -113,6 +113,14 @@ PathKind examine(const std::string& path, int& error) {
   return S_ISREG(st.st_mode) ? PathKind::kRegular : PathKind::kOther;
 }
 
+std::string withResolvedDirectory(const std::string& path) {
+  char resolved[PATH_MAX];
+  if (!::realpath(directoryOrDot(path).c_str(), resolved)) return path;
+  std::string out = resolved;
+  if (out.empty() || out.back() != '/') out += '/';
+  return out + baseNameOf(path);
+}
+
 bool clearJournals(const std::string& path, bool orphaned, std::string& why) {
   for (const char* suffix : kJournalSuffixes) {
     const std::string journal = path + suffix;

@@ -17,6 +17,11 @@ enum class PathKind {
 // Examines `path` itself (a link is reported, not followed); errno of a failed lstat in `error`.
 PathKind examine(const std::string& path, int& error);
 
+// `path` with the folder part resolved to its real location (links in it followed: the folder is
+// where the user keeps the data) and the last part left as it is, never followed. `path` itself when
+// the folder cannot be resolved (it does not exist yet...).
+std::string withResolvedDirectory(const std::string& path);
+
 // The journal files SQLite keeps beside a database.
 inline const char* const kJournalSuffixes[] = {"-wal", "-shm", "-journal"};
 

@@ -92,7 +92,7 @@ const std::string& SettingsStore::unusableReason() {
 void SettingsStore::ensureLoaded() {
   if (loaded_) return;
   loaded_ = true;
-  load(getFilePath());
+  load(files::withResolvedDirectory(getFilePath()));
 }
 
 void SettingsStore::refuse(const std::string& reason) {
@@ -182,18 +182,17 @@ void SettingsStore::importOldStore(const std::string& path, const std::string& t
 }
 
 bool SettingsStore::writeNewDatabase(bool replacingOldStore) {
-  const std::string path = getFilePath();
+  const std::string directory = FileUtils::directoryOf(getFilePath());
+  if (!directory.empty() && !FileUtils::getInstance()->isDirectoryExist(directory))
+    FileUtils::getInstance()->createDirectory(directory);
+  const std::string path = files::withResolvedDirectory(getFilePath());
   std::string why;
   files::removeStaleTemporaries(path);
   if (!files::clearJournals(path, true, why)) {
     noteFlushFailure("settings store " + path + ": " + why);
     return false;
   }
-  std::string temp = files::createTemporary(path);
-  if (temp.empty()) {
-    FileUtils::getInstance()->createDirectory(FileUtils::directoryOf(path));
-    temp = files::createTemporary(path);
-  }
+  const std::string temp = files::createTemporary(path);
   if (temp.empty()) {
     noteFlushFailure("settings store " + path + ": cannot create a file beside it (" + std::strerror(errno) +
                      ")");

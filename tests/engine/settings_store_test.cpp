@@ -390,6 +390,21 @@ TEST_F(SettingsStoreTest, NoWriteFollowsASymbolicLink) {
   EXPECT_TRUE(fs::is_symlink(fs::symlink_status(path)));
 }
 
+// Only the store's own name is never followed: a data folder reached through a link is where the
+// player keeps the data (a home folder elsewhere, a phone's storage alias).
+TEST_F(SettingsStoreTest, AStoreInAFolderReachedThroughALinkIsUsed) {
+  fs::create_directory(dir + "real");
+  fs::create_directory_symlink(dir + "real", dir + "alias");
+  path = dir + "alias/settings.store";
+  store->setFilePath(path);
+  store->setIntegerForKey("agw", 3);
+  ASSERT_TRUE(store->flush());
+  reopen();
+  EXPECT_EQ(store->getIntegerForKey("agw"), 3);
+  EXPECT_TRUE(store->unusableReason().empty());
+  EXPECT_TRUE(isDatabase(dir + "real/settings.store"));
+}
+
 // On a small filesystem of its own: a flush that runs out of room fails, and the store keeps what it
 // held before.
 TEST_F(SettingsStoreTest, AFullDiskFailsTheFlushAndKeepsTheOldStore) {
