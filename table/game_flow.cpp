@@ -197,6 +197,10 @@ void TarrowSolitaire::reallyStartWinnable() {
 }
 
 void TarrowSolitaire::reallyStartGame(TWGames index) {
+  // The catalogue entries that are not games of their own (and any number past the catalogue) are
+  // dealt as Klondike 1 Card, and are that game from here on: its number is what is stored, counted
+  // and reported.
+  if (index < 0 || unsupportedGame(index)) index = kKlondike1Card;
   setTimeMultiplier(0);
   auto* store = eng::SettingsStore::getInstance();
   store->setIntegerForKey("gameNumber", index);
