@@ -373,6 +373,18 @@ bool ScriptRunner::print(const std::string& key, int n) {
     }
     return true;
   }
+  if (key == "stats") {
+    // The totals as the store holds them now, not the statistics' copy in memory.
+    auto* store = eng::SettingsStore::getInstance();
+    auto total = [store](statsTracked stat, int fallback) {
+      return store->getIntegerForKey(StatTracking::keyForStat(stat), fallback);
+    };
+    out_ << "starts " << total(statGamesStarted, 0) << " wins " << total(statGamesWon, 0) << " losses "
+         << total(statGamesLost, 0) << " streak " << total(statStreak, 0) << " cash "
+         << total(statCash, StatTracking::kDefaultCash) << '\n';
+    out_.flush();
+    return true;
+  }
   if (key == "menu" || key == "prefs" || key == "wallpaper") return printMenus(key);
   if (!game) return fail(n, "no game in play");
   if (key == "state") {

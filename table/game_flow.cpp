@@ -29,6 +29,13 @@ void TarrowSolitaire::saveGame() {
   saveCurrentGame();
 }
 
+// Every completed turn (and every undo) is saved at once, so a crash, a kill or a power cut loses at
+// most the move in flight. Turns ended while a game is being built are saved by the start itself.
+void TarrowSolitaire::saveAfterTurn() {
+  if (!currentGame_ || rebuilding_ || getTimeMultiplier() == 0) return;
+  saveCurrentGame();
+}
+
 void TarrowSolitaire::startGameNumbered(TWGames index, bool force) {
   if (!force && gameInProgress() && (canPlay_ || portrait_)) {
     pendingIndex_ = index;
@@ -70,6 +77,7 @@ void TarrowSolitaire::offerWinnableDeal(TWGames index) {
     reallyStartWinnable();
     return;
   }
+  if (index < 0 || index >= kNumberOfGames) return;
   if (StatTracking::getStatForGame(statStarts, index) != 0 || firstOffer_[static_cast<std::size_t>(index)])
     return;
   firstOffer_[static_cast<std::size_t>(index)] = true;
@@ -189,6 +197,10 @@ void TarrowSolitaire::reallyStartWinnable() {
 }
 
 void TarrowSolitaire::reallyStartGame(TWGames index) {
+  // The catalogue entries that are not games of their own (and any number past the catalogue) are
+  // dealt as Klondike 1 Card, and are that game from here on: its number is what is stored, counted
+  // and reported.
+  if (index < 0 || unsupportedGame(index)) index = kKlondike1Card;
   setTimeMultiplier(0);
   auto* store = eng::SettingsStore::getInstance();
   store->setIntegerForKey("gameNumber", index);

@@ -222,6 +222,8 @@ class TarrowSolitaire : public eng::Layer {
 
   // Called by the game at the end of every turn.
   void endTurn();
+  // Saves the game in play after a completed turn or an undo (not while a game is being built).
+  void saveAfterTurn();
   // Refreshes the play indicators from the move search.
   void updateCanPlay();
   // Abandons the current drag, returning the piece to its holder.
