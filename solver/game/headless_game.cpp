@@ -334,22 +334,29 @@ std::vector<Accepted> acceptedActions(HeadlessGame& g) {
   for (int h = 0; h < n; ++h) {
     BitHolder* holder = BitHolder::getUndoBitFor(h);
     if (holder->getTag() == role::kExcluded) continue;
-    if (!reachable(holder)) continue;
-    const std::vector<Card*> cards = cardsOf(holder);
-    const int count = static_cast<int>(cards.size());
-    for (int i = 0; i < count; ++i) {
-      if (!touchable(holder, cards[static_cast<std::size_t>(i)])) continue;
+    // An undo rebuilds the table from the state string, and copies of one card may trade places: each
+    // card is looked up by its place again after every try.
+    const int count = static_cast<int>(cardsOf(holder).size());
+    for (int i = 0; reachable(holder) && i < count; ++i) {
+      auto touchableNow = [&] {
+        auto* card = dynamic_cast<Card*>(g.cardAt(h, i));
+        return card && touchable(holder, card);
+      };
+      if (!touchableNow()) continue;
       for (int t = 0; t < n; ++t) {
-        if (t == h) continue;
+        if (t == h || !touchableNow()) continue;
         const Move m{Action::kDrag, static_cast<std::uint8_t>(h), static_cast<std::uint8_t>(i),
                      static_cast<std::uint8_t>(t), static_cast<std::uint8_t>(count - i)};
         if (g.play(m)) out.push_back({m, g.state()});
         takeBack();
       }
+      if (!touchableNow()) continue;
       const Move tapMove{Action::kTapCard, static_cast<std::uint8_t>(h), static_cast<std::uint8_t>(i), 0, 1};
       if (g.play(tapMove)) out.push_back({tapMove, g.state()});
       takeBack();
     }
+    // Holders are tapped even when hidden: some games offer the same action through a menu-bar button
+    // in the orientation that hides the holder (the Gaps games' re-deal).
     const Move holderMove{Action::kTapHolder, static_cast<std::uint8_t>(h), 0, 0, 0};
     if (g.play(holderMove)) out.push_back({holderMove, g.state()});
     takeBack();
