@@ -154,17 +154,26 @@ void Stack::moveCardsToFactor(float factor) {
     cards_.at(k)->moveTo(positionForIndex(static_cast<int>(k), factor));
 }
 
+float Stack::fittingFactor() const {
+  if (cards_.empty()) return 1;
+  const Bit* first = cards_.front();
+  const eng::Size card(first->getContentSize().width * first->getScaleX(), firstCardHeight());
+  const eng::Vec2 reach = fanOffset(static_cast<int>(cards_.size()) - 1, 1.0f);
+  float factor = 1;
+  // Positions are floored towards the start, so a fan scaled to the room never passes the frame's edge.
+  auto fit = [&factor](float fan, float room) {
+    if (fan > 0 && fan > room) factor = std::min(factor, std::max(0.0f, room) / fan);
+  };
+  fit(reach.x, frame_.size.width - card.width / 2 - startPos_.x);
+  fit(reach.y, frame_.size.height - card.height / 2 - startPos_.y);
+  return factor;
+}
+
 void Stack::shrinkStack() {
   if (cards_.empty()) return;
-  const int n = static_cast<int>(cards_.size());
-  const float c = Card::cardSize().height;
-  const float h = firstCardHeight();
-  const float dy = fanOffset(n - 1, 1.0f).y;
-  const float bottom = frame_.size.height - (dy + startPos_.y) - h / 2;
-  const float roundedBottom = frame_.size.height - std::floor(dy + startPos_.y) - h / 2;
-  const float top = std::floor(frame_.size.height - startPos_.y + h / 2);
-  if (roundedBottom <= -c / 4) {
-    shrinkFactor_ = std::min(1.0f, kShrinkFill * (top + c / 4) / (top - bottom));
+  const float factor = fittingFactor();
+  if (factor < 1) {
+    shrinkFactor_ = factor;
     moveCardsToFactor(shrinkFactor_);
   } else if (shrinkFactor_ < 1) {
     shrinkFactor_ = 1;
