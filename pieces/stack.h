@@ -84,7 +84,9 @@ class Stack : public BitHolder {
   float firstCardHeight() const;
   // The summed steps of the cards below card i at that factor, before rounding.
   eng::Vec2 fanOffset(int i, float scale) const;
-  // The largest factor, at most 1, at which the last card lies inside the frame, across and down.
+  // The part of the frame, in the stack's own space, that is on screen and clear of the menu bar.
+  eng::Rect usableArea() const;
+  // The largest factor, at most 1, at which the last card lies inside the usable area, across and down.
   float fittingFactor() const;
   void moveCardsToFactor(float factor);
   void setIndexZOrders();

@@ -88,6 +88,8 @@ TEST_F(StackTest, DraggedRunKeepsEveryCardWhereItWas) {
 // A fan that passes its frame's bottom by any amount is squeezed so that its last card ends inside it.
 TEST_F(StackTest, ShrinkThreshold) {
   TarrowSolitaire::setTimeMultiplier(0);
+  // Clear of the menu bar, so that only the frame limits the fan.
+  layer_->setPositionY(TarrowSolitaire::barHeight());
   // Ten face-up cards at step 30: the last card's centre is 270 below the first's; with the first
   // centre 75 below the top and half a card (75) under it, the fan needs 420 points.
   struct Row {
@@ -108,9 +110,21 @@ TEST_F(StackTest, ShrinkThreshold) {
   }
 }
 
+// A frame that reaches under the menu bar: the fan stops at the bar's top.
+TEST_F(StackTest, FanOnTheTableStopsAboveTheMenuBar) {
+  TarrowSolitaire::setTimeMultiplier(0);
+  Stack* stack = column({-1, -2, -3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}, 30, 500);
+  ASSERT_LT(stack->getShrinkFactor(), 1);
+  const eng::Vec2 last = stack->positionForIndex(stack->getCardCount() - 1, stack->getShrinkFactor());
+  const float bottomOnTable = stack->convertToWorldSpace(last).y - 75;
+  EXPECT_GE(bottomOnTable, TarrowSolitaire::barHeight() - 0.5f);
+  EXPECT_LT(bottomOnTable, TarrowSolitaire::barHeight() + 2) << "the fan uses the room down to the bar";
+}
+
 // A row fanned sideways is squeezed to its frame's width the same way.
 TEST_F(StackTest, SidewaysFanIsSqueezedToItsFrameWidth) {
   TarrowSolitaire::setTimeMultiplier(0);
+  layer_->setPositionY(TarrowSolitaire::barHeight());
   for (const bool mirrored : {false, true}) {
     SCOPED_TRACE(mirrored);
     Stack* stack = Stack::initWithStartPosAndSpacing({50, 75}, {20, 0});
