@@ -222,6 +222,8 @@ void TarrowSolitaire::reallyStartGame(TWGames index) {
     }
     tearDownGame();
   }
+  // A cash game takes its stake when it deals; a rebuild restores the same game, which has paid already.
+  const int cashBeforeRebuild = StatTracking::getStat(statCash);
   CardGame* game = createGameOrFallback(index);
   currentGame_ = game;
   winnableDeal_ = false;
@@ -231,6 +233,7 @@ void TarrowSolitaire::reallyStartGame(TWGames index) {
   addChild(layer);
   game->setUpBoard();
   game->startGame();
+  if (rebuilding_) StatTracking::setStat(statCash, cashBeforeRebuild);
   currentIndex_ = index;
   if (barPiece(BarPiece::kBackground)) updateCanPlay();
   setTimeMultiplier(1);

@@ -274,7 +274,8 @@ void TarrowSolitaire::secondTimer(float) {
     updateScores();
   }
   secondsSinceInterstitial_ += kSecondsTimerStep;
-  if (gameTimerRunning_) gameSeconds_ += kSecondsTimerStep;
+  // The game clock stands while a menu or dialog covers the table.
+  if (gameTimerRunning_ && !blocked) gameSeconds_ += kSecondsTimerStep;
 }
 
 void TarrowSolitaire::completeAllActions() {
