@@ -9,6 +9,7 @@
 
 #include "engine/director.h"
 #include "engine/file_utils.h"
+#include "engine/node.h"
 #include "engine/renderer.h"
 #include "engine/scheduler.h"
 #include "internal.h"
@@ -35,6 +36,7 @@ bool Texture2D::initWithImage(Image* image) {
   sourceFile_.clear();
   decodeFailed_ = false;
   renderTarget_ = false;
+  markFrameChanged();
   return true;
 }
 
@@ -47,6 +49,7 @@ bool Texture2D::initWithImageMoved(Image* image) {
   sourceFile_.clear();
   decodeFailed_ = false;
   renderTarget_ = false;
+  markFrameChanged();
   return true;
 }
 

@@ -2,10 +2,13 @@
 
 #include <SDL.h>
 
+#include <atomic>
+#include <cmath>
 #include <cstdlib>
 
 #include "engine/director.h"
 #include "engine/event_dispatcher.h"
+#include "engine/node.h"
 #include "engine/renderer.h"
 #include "internal.h"
 
@@ -15,6 +18,8 @@ namespace {
 GLContextAttrs contextAttrs;
 
 bool videoStarted = false;
+// The SDL event type that only wakes a waiting loop (0 until video starts).
+std::atomic<Uint32> wakeEventType{0};
 
 EventKeyboard::KeyCode keyCodeFor(SDL_Keycode key) {
   using K = EventKeyboard::KeyCode;
@@ -105,6 +110,8 @@ View* View::createWithRect(const std::string& title, const Rect& rect, float fra
       return nullptr;
     }
     videoStarted = true;
+    const Uint32 type = SDL_RegisterEvents(1);
+    if (type != static_cast<Uint32>(-1)) wakeEventType.store(type);
   }
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -287,15 +294,40 @@ void View::setViewName(const std::string& name) {
 
 bool View::pollEvents() {
   if (!window_) return !shouldClose_;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) handleEvent(e);
+  return !shouldClose_;
+}
+
+void View::waitEvents(double seconds) {
+  if (!window_) return;
+  SDL_Event e;
+  const int ms = static_cast<int>(std::ceil(seconds * 1000));
+  if (SDL_WaitEventTimeout(&e, ms < 1 ? 1 : ms)) {
+    handleEvent(e);
+    pollEvents();
+  }
+}
+
+void View::wakeEventWait() {
+  const Uint32 type = wakeEventType.load();
+  if (type == 0) return;
+  SDL_Event e{};
+  e.type = type;
+  SDL_PushEvent(&e);
+}
+
+void View::handleEvent(const SDL_Event& e) {
   Director* director = Director::getInstance();
   EventDispatcher* events = director->getEventDispatcher();
-  SDL_Event e;
-  while (SDL_PollEvent(&e)) {
+  {
     switch (e.type) {
       case SDL_QUIT:
         shouldClose_ = true;
         break;
       case SDL_WINDOWEVENT:
+        // Exposed, shown, restored, resized: the window may have lost what it showed.
+        markFrameChanged();
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
           // setFrameSize has handled a size it asked for already.
           const Size size(static_cast<float>(e.window.data1), static_cast<float>(e.window.data2));
@@ -367,7 +399,6 @@ bool View::pollEvents() {
         break;
     }
   }
-  return !shouldClose_;
 }
 
 void View::end() {
