@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
+#include <string>
 
 #include "engine/director.h"
 #include "engine/event_dispatcher.h"
@@ -77,6 +78,23 @@ EventKeyboard::KeyCode keyCodeFor(SDL_Keycode key) {
   }
 }
 
+// Whether the renderer SDL will pick for a window draws through OpenGL: the one asked for by
+// SDL_RENDER_DRIVER, else the first accelerated driver of this SDL build.
+bool windowWantsGL() {
+  std::string name;
+  if (const char* hint = SDL_GetHint(SDL_HINT_RENDER_DRIVER); hint && *hint) {
+    name = hint;
+  } else {
+    const int count = SDL_GetNumRenderDrivers();
+    for (int i = 0; i < count && name.empty(); ++i) {
+      SDL_RendererInfo info{};
+      if (SDL_GetRenderDriverInfo(i, &info) == 0 && (info.flags & SDL_RENDERER_ACCELERATED) && info.name)
+        name = info.name;
+    }
+  }
+  return name.rfind("opengl", 0) == 0;
+}
+
 // SDL finger ids are large; the mouse is touch 0 and fingers count from 1.
 int touchIdFor(SDL_FingerID finger) {
   return static_cast<int>(finger & 0x3fffffff) + 1;
@@ -126,6 +144,9 @@ View* View::createWithRect(const std::string& title, const Rect& rect, float fra
   const int w = static_cast<int>(rect.size.width * frameZoomFactor);
   const int h = static_cast<int>(rect.size.height * frameZoomFactor);
   Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | (resizable ? SDL_WINDOW_RESIZABLE : 0);
+  // A GL renderer given a window made without GL throws the window away and makes it again; make it
+  // for the renderer it will get in the first place.
+  if (windowWantsGL()) flags |= SDL_WINDOW_OPENGL;
   SDL_Window* window =
       SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
   if (!window) {
@@ -326,8 +347,19 @@ void View::handleEvent(const SDL_Event& e) {
         shouldClose_ = true;
         break;
       case SDL_WINDOWEVENT:
-        // Exposed, shown, restored, resized: the window may have lost what it showed.
-        markFrameChanged();
+        // Exposed, shown, restored, resized: the window may have lost what it showed. Focus and the
+        // pointer crossing the window change nothing on it.
+        switch (e.window.event) {
+          case SDL_WINDOWEVENT_FOCUS_GAINED:
+          case SDL_WINDOWEVENT_FOCUS_LOST:
+          case SDL_WINDOWEVENT_ENTER:
+          case SDL_WINDOWEVENT_LEAVE:
+          case SDL_WINDOWEVENT_TAKE_FOCUS:
+          case SDL_WINDOWEVENT_MOVED:
+            break;
+          default:
+            markFrameChanged();
+        }
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
           // setFrameSize has handled a size it asked for already.
           const Size size(static_cast<float>(e.window.data1), static_cast<float>(e.window.data2));

@@ -19,11 +19,25 @@ using Clock = std::chrono::steady_clock;
 class IdleFrames : public EngineTest {
  protected:
   static constexpr float kWindowWide = 160, kWindowHigh = 120;
+  static constexpr int kParkedX = 1750, kParkedY = 10, kParkedStep = 150;
+
+  // This test's place in its suite, so each test's window gets its own spot.
+  static int parkingSlot() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::string name = info ? info->name() : "";
+    const char* order[] = {"NothingHappening", "ALoopThat", "ASecondTimer", "WorkHandedOver"};
+    for (int i = 0; i < 4; ++i)
+      if (name.rfind(order[i], 0) == 0) return i;
+    return 4;
+  }
 
   void SetUp() override {
     EngineTest::SetUp();
     window = eng::View::createWithRect("idle frames", eng::Rect(0, 0, kWindowWide, kWindowHigh));
     if (!window) return;
+    // Apart from the centred windows of other tests running at the same time, and from each other,
+    // so that no other window uncovers this one (which rightly draws a frame).
+    SDL_SetWindowPosition(window->getSDLWindow(), kParkedX, kParkedY + kParkedStep * parkingSlot());
     director->setView(window);
     scene = eng::Scene::create();
     director->runWithScene(scene);
