@@ -17,6 +17,7 @@
 #include "engine/renderer.h"
 #include "engine/scene.h"
 #include "engine/scheduler.h"
+#include "engine/sprite.h"
 #include "engine/sprite_frame.h"
 #include "engine/texture.h"
 #include "engine/view.h"
@@ -290,9 +291,23 @@ void Director::frame(float dt) {
   PoolManager::getInstance()->getCurrentPool()->clear();
 }
 
+namespace {
+// Starts the decoding of every texture the visible part of `node` draws and does not hold yet.
+void prefetchShownTextures(Node* node) {
+  if (!node->isVisible()) return;
+  if (auto* sprite = dynamic_cast<Sprite*>(node)) {
+    if (Texture2D* t = sprite->getTexture()) t->prefetchPixels();
+  }
+  for (Node* child : node->getChildren()) prefetchShownTextures(child);
+}
+}  // namespace
+
 void Director::drawScene() {
   if (!view_ || !view_->getRenderer()) return;
   Renderer* renderer = view_->getRenderer();
+  // Sheets shown for the first time decode side by side instead of one after the other as the
+  // drawing reaches them.
+  if (runningScene_) prefetchShownTextures(runningScene_);
   renderer->beginFrame(clearColor_);
   if (runningScene_) runningScene_->visit(renderer, AffineTransform::IDENTITY, false);
   renderer->endFrame();
@@ -364,6 +379,7 @@ Image* Director::captureFrame() {
   if (!view_ || !view_->getRenderer()) return nullptr;
   Renderer* renderer = view_->getRenderer();
   // Redraw the current state (time does not advance) and read it before presenting.
+  if (runningScene_) prefetchShownTextures(runningScene_);
   renderer->beginFrame(clearColor_);
   if (runningScene_) runningScene_->visit(renderer, AffineTransform::IDENTITY, false);
   renderer->flush();
