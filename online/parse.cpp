@@ -100,8 +100,9 @@ int decimal(const std::string& text) {
 }  // namespace
 
 const std::array<int, Parse::kGames + 1> Parse::serverTranslation = {
-    0,  1,  2,  3,  4,  5,  6,  7,  40, 8,  9,  10, 11, 12, 13, 14, 15, 16, 17,  18, 39, 19, 20, 21, 38, 22, 23, 24,
-    25, 26, 27, 28, 29, 30, 31, 32, 34, 35, 36, 37, 41, 63, 64, 65, 66, 999, 55, 56, 57, 58, 43, 68, 33, 48, -1};
+    0,  1,  2,  3,  4,  5,  6,  7,   40, 8,  9,  10, 11, 12, 13, 14, 15, 16, 17,
+    18, 39, 19, 20, 21, 38, 22, 23,  24, 25, 26, 27, 28, 29, 30, 31, 32, 34, 35,
+    36, 37, 41, 63, 64, 65, 66, 999, 55, 56, 57, 58, 43, 68, 33, 48, -1};
 
 Parse::Parse() : self_(std::make_shared<Parse*>(this)) {}
 
@@ -226,6 +227,8 @@ void Parse::onHttpRequestCompleted(eng::HttpClient*, eng::HttpResponse* response
 
 void Parse::onHttpWinnableCompleted(eng::HttpClient*, eng::HttpResponse* response) {
   countsReplied_ = true;
+  // No reply at all leaves the counts unknown; a reply without counts means there are none.
+  if (!response || response->getResponseCode() != 200) return;
   rapidjson::Document doc;
   if (const rapidjson::Value* results = resultsOf(response, doc)) {
     for (const rapidjson::Value& element : results->GetArray()) {

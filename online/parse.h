@@ -29,8 +29,8 @@ class Parse {
   static const std::array<int, kGames + 1> serverTranslation;
 
   // Where challenges go: the table layer's setChallenge and setChallengeAvailable.
-  using ChallengeSink = std::function<void(int i, const std::string& deal, int moves, int score, int game,
-                                           int extra)>;
+  using ChallengeSink =
+      std::function<void(int i, const std::string& deal, int moves, int score, int game, int extra)>;
   using AvailabilitySink = std::function<void(bool available)>;
 
   Parse();

@@ -8,8 +8,8 @@ TEST(DealCheck, CardCountsFollowTheCatalogue) {
   struct Row {
     int game, cards;
   };
-  const Row rows[] = {{0, 52},  {1, 52},  {4, 104}, {8, 104}, {21, 48},  {22, 48}, {41, 104},
-                      {45, 0},  {50, 104}, {53, 52}, {54, 0},  {-1, 0},   {999, 0}};
+  const Row rows[] = {{0, 52}, {1, 52},   {4, 104}, {8, 104}, {21, 48}, {22, 48}, {41, 104},
+                      {45, 0}, {50, 104}, {53, 52}, {54, 0},  {-1, 0},  {999, 0}};
   for (const Row& r : rows) {
     EXPECT_EQ(online::cardsForGame(r.game), r.cards) << "game " << r.game;
     EXPECT_EQ(online::dealLengthForGame(r.game), r.cards ? 2 + 9 * r.cards : 0) << "game " << r.game;

@@ -88,8 +88,8 @@ void FaultServer::handle(int client) {
     return;
   }
   const std::size_t length = reply.hugeBytes ? reply.hugeBytes : reply.body.size();
-  std::string head = "HTTP/1.1 " + std::to_string(reply.status) + " X\r\nContent-Length: " +
-                     std::to_string(length) + "\r\nConnection: close\r\n\r\n";
+  std::string head = "HTTP/1.1 " + std::to_string(reply.status) +
+                     " X\r\nContent-Length: " + std::to_string(length) + "\r\nConnection: close\r\n\r\n";
   send(client, head.data(), head.size(), MSG_NOSIGNAL);
   if (reply.hugeBytes) {
     const std::string chunk(64 * 1024, ' ');

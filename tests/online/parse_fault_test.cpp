@@ -38,7 +38,8 @@ class ParseFaults : public OnlineTest {
 
   void setGoals(bool on) {
     for (int c = 0; c < 3; ++c)
-      for (int g = 0; g < 3; ++g) store()->setBoolForKey("daily_" + std::to_string(c) + "_" + std::to_string(g), on);
+      for (int g = 0; g < 3; ++g)
+        store()->setBoolForKey("daily_" + std::to_string(c) + "_" + std::to_string(g), on);
     store()->flush();
   }
   int goalsSet() {
@@ -133,9 +134,11 @@ TEST_F(ParseFaults, ABrokenChallengeKeepsTheDayUnavailable) {
     const char* why;
   };
   const std::vector<Row> rows = {
-      {raw("\"gameNumber\":\"2\",\"gameMoves\":1,\"gameScore\":2,\"gameWin\":" + win0), false, "game as text"},
+      {raw("\"gameNumber\":\"2\",\"gameMoves\":1,\"gameScore\":2,\"gameWin\":" + win0), false,
+       "game as text"},
       {raw("\"gameNumber\":2.5,\"gameMoves\":1,\"gameScore\":2,\"gameWin\":" + win0), false, "game as float"},
-      {raw("\"gameNumber\":2,\"gameMoves\":1e3,\"gameScore\":2,\"gameWin\":" + win0), false, "moves as float"},
+      {raw("\"gameNumber\":2,\"gameMoves\":1e3,\"gameScore\":2,\"gameWin\":" + win0), false,
+       "moves as float"},
       {raw("\"gameNumber\":2,\"gameMoves\":1,\"gameScore\":99999999999999,\"gameWin\":" + win0), false,
        "score beyond 32 bits"},
       {raw("\"gameNumber\":18446744073709551615,\"gameWin\":" + win0), false, "game beyond 64 bits"},
@@ -145,8 +148,8 @@ TEST_F(ParseFaults, ABrokenChallengeKeepsTheDayUnavailable) {
       {"17", false, "a number for an object"},
       {raw("\"gameNumber\":2,\"gameMoves\":1,\"gameScore\":2,\"gameWin\":{\"base64\":\"!!!***\"}"), true,
        "Base64 junk"},
-      {raw("\"gameNumber\":2,\"gameMoves\":1,\"gameScore\":2,\"gameWin\":{\"base64\":\"" +
-           b64(dealFor(2)) + "\"}"),
+      {raw("\"gameNumber\":2,\"gameMoves\":1,\"gameScore\":2,\"gameWin\":{\"base64\":\"" + b64(dealFor(2)) +
+           "\"}"),
        true, "Base64 of plain text"},
       {raw("\"gameNumber\":2,\"gameMoves\":1,\"gameScore\":2,\"gameWin\":{\"base64\":\"" +
            b64(gzip(std::string(5000, '-'))) + "\"}"),
@@ -158,7 +161,8 @@ TEST_F(ParseFaults, ABrokenChallengeKeepsTheDayUnavailable) {
        "a 52-card deal for a 104-card game"},
       {raw("\"gameNumber\":2,\"gameMoves\":1,\"gameScore\":2,\"gameWin\":{\"base64\":7}"), true,
        "base64 not text"},
-      {raw("\"gameNumber\":2,\"gameMoves\":1,\"gameScore\":2,\"gameWin\":\"AAAA\""), true, "gameWin not object"},
+      {raw("\"gameNumber\":2,\"gameMoves\":1,\"gameScore\":2,\"gameWin\":\"AAAA\""), true,
+       "gameWin not object"},
       {raw("\"gameNumber\":2,\"gameMoves\":1,\"gameScore\":2"), true, "no gameWin"},
   };
   for (const Row& r : rows) {
@@ -191,8 +195,26 @@ TEST_F(ParseFaults, AStalledServerTimesOutWhileFramesGoOn) {
   // The frames kept coming while the requests waited.
   EXPECT_GT(frames, 1000);
   EXPECT_TRUE(caught.empty());
-  EXPECT_TRUE(parse->countsLoaded());
+  EXPECT_FALSE(parse->countsLoaded());
   EXPECT_EQ(parse->countForGame(0), 0);
+}
+
+TEST_F(ParseFaults, AnyReplyOf200SetsTheCountsLoadedOtherStatusesDoNot) {
+  struct Row {
+    FaultReply reply;
+    bool loaded;
+  };
+  const Row rows[] = {{{200, "garbage"}, true},
+                      {{200, "{}"}, true},
+                      {{200, "[]"}, true},
+                      {{500, "{\"results\":[{\"winnable0\":3}]}"}, false},
+                      {{301, ""}, false}};
+  for (const Row& r : rows) {
+    parse.reset();
+    start({404, ""}, r.reply);
+    EXPECT_EQ(parse->countsLoaded(), r.loaded) << r.reply.status << " " << r.reply.body;
+    EXPECT_EQ(parse->countForGame(0), 0);
+  }
 }
 
 TEST_F(ParseFaults, AHugeBodyIsCutOffAtTheCap) {
@@ -201,7 +223,7 @@ TEST_F(ParseFaults, AHugeBodyIsCutOffAtTheCap) {
   start(huge, huge);
   EXPECT_TRUE(caught.empty());
   EXPECT_FALSE(available);
-  EXPECT_TRUE(parse->countsLoaded());
+  EXPECT_FALSE(parse->countsLoaded());
   EXPECT_EQ(parse->countForGame(0), 0);
 }
 
@@ -219,9 +241,10 @@ TEST_F(ParseFaults, NoServerMeansOfflineAtOnce) {
 
 TEST_F(ParseFaults, CountsOfEveryShape) {
   // Catalogue 0 is server 0, 8 is 40, 9 is 8, 20 is 39, 53 is 48.
-  start({404, ""}, {200, "{\"results\":[{\"winnable0\":3,\"winnable40\":-5,\"winnable8\":0,"
-                         "\"winnable39\":2147483647,\"winnable48\":1.5,\"winnable1\":\"7\","
-                         "\"winnable2\":99999999999,\"winnable999\":4,\"\":9,\"objectId\":\"x\"},7]}"});
+  start({404, ""}, {200,
+                    "{\"results\":[{\"winnable0\":3,\"winnable40\":-5,\"winnable8\":0,"
+                    "\"winnable39\":2147483647,\"winnable48\":1.5,\"winnable1\":\"7\","
+                    "\"winnable2\":99999999999,\"winnable999\":4,\"\":9,\"objectId\":\"x\"},7]}"});
   EXPECT_TRUE(parse->countsLoaded());
   EXPECT_EQ(parse->countForGame(0), 3);
   EXPECT_EQ(parse->countForGame(8), 0);
@@ -239,7 +262,8 @@ TEST_F(ParseFaults, CountsOfEveryShape) {
   const int offset = parse->randomOffset();
   EXPECT_GE(offset, 0);
   EXPECT_EQ(store()->getIntegerForKey("randomOffset", -1), offset);
-  EXPECT_EQ(server->requestsFor("/parse/classes/winnable0?skip=" + std::to_string(offset % 3) + "&limit=1"), 1);
+  EXPECT_EQ(server->requestsFor("/parse/classes/winnable0?skip=" + std::to_string(offset % 3) + "&limit=1"),
+            1);
 }
 
 // Replies to a single deal fetch: only a good deal of the asked game at the due position is kept.
