@@ -3,9 +3,10 @@
 #   server.sh start                 start (creating the cluster and the secrets at first start)
 #   server.sh stop                  stop both
 #   server.sh status                print the address and application id when running (exit 1 if not)
-#   server.sh seed [--per-game K] [--from FILE]
+#   server.sh seed [--per-game K] [--from FILE] [--if-empty]
 #                                   fill every served game's collection (from tarrow-solver, or from a
-#                                   JSON-lines file), write the counts and publish the day's challenge
+#                                   JSON-lines file), write the counts and publish the day's challenge;
+#                                   with --if-empty, only when no game holds deals yet
 #   server.sh publish-now           publish a new challenge for today (new objectIds)
 #   server.sh wipe                  stop and delete the cluster, the secrets and the state folder
 # start and status print two lines: the base address to give --server, and the application id.
@@ -68,6 +69,8 @@ new_secret() {
 
 ensure_deps() {
   command -v node >/dev/null || die "node is missing (run scripts/deps.sh)"
+  node -e 'const [a,b]=process.versions.node.split(".").map(Number);process.exit(a>20||(a===20&&b>=19)?0:1)' ||
+    die "Parse Server 9 needs Node.js 20.19 or later (found $(node --version))"
   [ -x "$pg_bin/initdb" ] || die "PostgreSQL 15 is missing (run scripts/deps.sh)"
   if [ ! -d "$server_src/node_modules/parse-server" ] ||
     [ "$server_src/package-lock.json" -nt "$server_src/node_modules/.package-lock.json" ]; then
@@ -236,16 +239,22 @@ find_solver() {
 }
 
 cmd_seed() {
-  local per_game=20 from=""
+  local per_game=20 from="" if_empty=0
   while [ $# -gt 0 ]; do
     case $1 in
       --per-game) per_game=${2:?}; shift 2 ;;
       --from) from=${2:?}; shift 2 ;;
+      --if-empty) if_empty=1; shift ;;
       *) die "seed: unknown option $1" ;;
     esac
   done
   [[ $per_game =~ ^[0-9]+$ ]] && [ "$per_game" -ge 1 ] && [ "$per_game" -le 100000 ] || die "seed: bad --per-game"
   cmd_status >/dev/null || die "the server is not running (server.sh start)"
+  if [ "$if_empty" -eq 1 ] && curl -fsS --max-time 5 -H "X-Parse-Application-Id: $app_id" \
+    "$(cat "$state/address")/parse/classes/winnableCounts" | grep -q '"winnable[0-9]*":[1-9]'; then
+    echo "already seeded"
+    return 0
+  fi
   local lines="$state/seed.jsonl"
   if [ -n "$from" ]; then
     cp "$from" "$lines"

@@ -121,6 +121,22 @@ class OnlineTest : public EngineTest {
 
   static eng::SettingsStore* store() { return eng::SettingsStore::getInstance(); }
 
+  // The nine daily goal keys.
+  static void setGoals(bool on) {
+    for (int c = 0; c < 3; ++c)
+      for (int g = 0; g < 3; ++g) store()->setBoolForKey(goalKey(c, g), on);
+    store()->flush();
+  }
+  static int goalsSet() {
+    int n = 0;
+    for (int c = 0; c < 3; ++c)
+      for (int g = 0; g < 3; ++g) n += store()->getBoolForKey(goalKey(c, g), false);
+    return n;
+  }
+  static std::string goalKey(int challenge, int goal) {
+    return "daily_" + std::to_string(challenge) + "_" + std::to_string(goal);
+  }
+
   std::string dir;
   std::string savedBase;
   std::unique_ptr<Parse> parse;

@@ -36,20 +36,6 @@ class ParseFaults : public OnlineTest {
                     challenge(id + "c", 21, 300, 700, dealFor(21))});
   }
 
-  void setGoals(bool on) {
-    for (int c = 0; c < 3; ++c)
-      for (int g = 0; g < 3; ++g)
-        store()->setBoolForKey("daily_" + std::to_string(c) + "_" + std::to_string(g), on);
-    store()->flush();
-  }
-  int goalsSet() {
-    int n = 0;
-    for (int c = 0; c < 3; ++c)
-      for (int g = 0; g < 3; ++g)
-        n += store()->getBoolForKey("daily_" + std::to_string(c) + "_" + std::to_string(g), false);
-    return n;
-  }
-
   std::unique_ptr<FaultServer> server;
 };
 
@@ -311,6 +297,31 @@ TEST_F(ParseFaults, BadDealRepliesAreNotStored) {
   EXPECT_EQ(parse->boardForGame(0), dealFor(0, 3));
   EXPECT_EQ(store()->getStringForKey("cachedSWinnable0"), dealFor(0, 3));
   EXPECT_EQ(store()->getIntegerForKey("cachedIWinnable0", -1), 2);
+}
+
+TEST_F(ParseFaults, ACachedDealIsUsedOnlyWhenItsPositionIsDue) {
+  struct Row {
+    int cachedAt;
+    bool fetched;
+  };
+  // randomOffset 7, count 4, nothing played yet: position 3 is due.
+  const Row rows[] = {{3, false}, {2, true}, {0, true}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.cachedAt);
+    parse.reset();
+    auto fresh = std::make_unique<FaultServer>();
+    std::swap(server, fresh);
+    store()->setIntegerForKey("randomOffset", 7);
+    store()->setIntegerForKey("cachedIWinnable0", r.cachedAt);
+    store()->setStringForKey("cachedSWinnable0", dealFor(0, 5));
+    store()->flush();
+    server->set("/parse/classes/winnable0?skip=3&limit=1",
+                {200, results({"{\"gameNumber\":0,\"gameWin\":" + gameWin(dealFor(0, 6)) + "}"})});
+    start({404, ""}, {200, "{\"results\":[{\"winnable0\":4}]}"});
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(server->requestsStartingWith("/parse/classes/winnable0?"), r.fetched ? 1 : 0);
+    EXPECT_EQ(parse->boardForGame(0), r.fetched ? dealFor(0, 6) : dealFor(0, 5));
+  }
 }
 
 TEST_F(ParseFaults, ADamagedCachedDealIsFetchedAgain) {
