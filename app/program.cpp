@@ -15,6 +15,7 @@
 #include "engine/engine.h"
 #include "platform/app_delegate.h"
 #include "script_runner.h"
+#include "online/parse.h"
 #include "table/tarrow_solitaire.h"
 
 #ifndef TARROW_VERSION
@@ -85,8 +86,8 @@ int runProgram(const Options& options) {
   }
   files->setWritablePath(dataDir.path);
   files->setDefaultResourceRootPath(resourceRoot());
-  // FIXME: the challenge server client joins in a later change; the address is accepted and kept.
-  (void)options.server;
+  // The table's challenge server client asks this address instead of the built-in one.
+  if (!options.server.empty()) Parse::setServerAddress(options.server);
 
   std::unique_ptr<std::ifstream> scriptFile;
   std::istream* script = nullptr;

@@ -155,6 +155,8 @@ class TarrowSolitaire : public eng::Layer {
   void setChallenge(int i, const std::string& deal, int moves, int score, int game, int extra);
   void setChallengeAvailable(bool available);
   bool isChallengeAvailable() const { return challengeAvailable_; }
+  // The challenge server client (null before the initialisation and after the shutdown).
+  Parse* getParse() const { return parse_; }
   void updateChallengeBadge();
   void startChallenge(int i);
   void reallyStartChallengeGame(int i);
