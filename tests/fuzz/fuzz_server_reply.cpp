@@ -15,21 +15,10 @@
 #include "engine/http_client.h"
 #include "online/deal_check.h"
 #include "online/parse.h"
-
-namespace {
-
-void check(bool condition, const char* what) {
-  if (!condition) {
-    std::fprintf(stderr, "fuzz_server_reply: %s\n", what);
-    std::abort();
-  }
-}
-
-}  // namespace
+#include "tests/fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  const std::filesystem::path base =
-      std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
+  const std::filesystem::path base = fuzz::scratchFolder();
   eng::SettingsStore::getInstance()->setFilePath(
       (base / ("tarrow-fuzz-reply-" + std::to_string(getpid()) + ".store")).string());
   // Should anything be sent after all, it goes nowhere.
@@ -43,8 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                reinterpret_cast<const char*>(data) + size);
   Parse parse;
   parse.setChallengeSink([](int, const std::string& deal, int, int, int game, int) {
-    check(game >= 0 && game < Parse::kGames, "a challenge for a game that does not exist");
-    check(deal.size() < Parse::kInflateLimit, "a challenge deal longer than any deal");
+    fuzz::check(game >= 0 && game < Parse::kGames, "a challenge for a game that does not exist");
+    fuzz::check(deal.size() < Parse::kInflateLimit, "a challenge deal longer than any deal");
   });
   auto* request = new eng::HttpRequest();
   request->setUrl(Parse::serverAddress() + "/parse/classes/winnable3?skip=0&limit=1");
@@ -61,14 +50,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       parse.onWinOneRequestCompleted(nullptr, response);
       for (int g = 0; g < Parse::kGames; ++g) {
         const std::string deal = parse.boardForGame(g);
-        if (!deal.empty()) check(online::dealFitsGame(deal, g), "a stored deal does not fit its game");
+        if (!deal.empty()) fuzz::check(online::dealFitsGame(deal, g), "a stored deal does not fit its game");
       }
       break;
     default: {
       const std::vector<unsigned char> bytes(body.begin(), body.end());
       const std::vector<unsigned char> out = Parse::gunzippedData(bytes);
-      check(out.empty() || (out.size() <= Parse::kInflateLimit + 1 && out.back() == 0),
-            "an inflated payload too long");
+      fuzz::check(out.empty() || (out.size() <= Parse::kInflateLimit + 1 && out.back() == 0),
+                  "an inflated payload too long");
       break;
     }
   }
