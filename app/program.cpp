@@ -137,13 +137,12 @@ int runProgram(const Options& options) {
     // will be saved (the store has said so on stderr already).
     eng::SettingsStore* store = eng::SettingsStore::getInstance();
     if (const std::string& refused = store->unusableReason(); !refused.empty() && !headless) {
-      eng::messageBox("Your saved game and statistics in " + store->getFilePath() + " cannot be used: " +
-                          refused +
-                          ". The file is left untouched and nothing will be saved until it can be used again.",
+      eng::messageBox("Your saved game and statistics cannot be used:\n" + store->getFilePath() + "\n" + refused +
+                          ".\n\nThe file is left untouched, and nothing will be saved\nuntil it can be used again.",
                       AppDelegate::kWindowTitle);
     } else if (!store->getMovedAsidePath().empty() && !headless) {
-      eng::messageBox("Your settings file was damaged and could not be read. It is kept as " +
-                          store->getMovedAsidePath() + ", and the game starts with fresh settings and statistics.",
+      eng::messageBox("Your settings file was damaged and could not be read.\nIt is kept as\n" +
+                          store->getMovedAsidePath() + "\nand the game starts with fresh settings and statistics.",
                       AppDelegate::kWindowTitle);
     }
     // The first frame lays the table out and draws it.
