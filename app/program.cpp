@@ -137,12 +137,15 @@ int runProgram(const Options& options) {
     // will be saved (the store has said so on stderr already).
     eng::SettingsStore* store = eng::SettingsStore::getInstance();
     if (const std::string& refused = store->unusableReason(); !refused.empty() && !headless) {
-      eng::messageBox("Your saved game and statistics cannot be used:\n" + store->getFilePath() + "\n" + refused +
-                          ".\n\nThe file is left untouched, and nothing will be saved\nuntil it can be used again.",
+      eng::messageBox("Your saved game and statistics cannot be used:\n" + store->getFilePath() + "\n" +
+                          refused +
+                          ".\n\nThe file is left untouched, and nothing will be saved\n"
+                          "until it can be used again.",
                       AppDelegate::kWindowTitle);
     } else if (!store->getMovedAsidePath().empty() && !headless) {
       eng::messageBox("Your settings file was damaged and could not be read.\nIt is kept as\n" +
-                          store->getMovedAsidePath() + "\nand the game starts with fresh settings and statistics.",
+                          store->getMovedAsidePath() +
+                          "\nand the game starts with fresh settings and statistics.",
                       AppDelegate::kWindowTitle);
     }
     // The first frame lays the table out and draws it.
