@@ -99,6 +99,7 @@ class SettingsStoreTest : public ::testing::Test {
   }
   void TearDown() override {
     SettingsStore::destroyInstance();
+    if (!mounted.empty()) ::umount2(mounted.c_str(), MNT_DETACH);
     std::error_code ignored;
     fs::permissions(dir, fs::perms::owner_all, ignored);
     fs::remove_all(dir, ignored);
@@ -115,7 +116,20 @@ class SettingsStoreTest : public ::testing::Test {
     ASSERT_TRUE(store->flush());
     reopen();
   }
-  std::string dir, path;
+  // A 1 MB tmpfs at `mount` (false where mounting is not allowed), unmounted at the end of the test.
+  bool mountSmallDisk(const std::string& mount) {
+    fs::create_directory(mount);
+    if (::mount("tmpfs", mount.c_str(), "tmpfs", 0, "size=1m") != 0) return false;
+    mounted = mount;
+    return true;
+  }
+  static void fillDisk(const std::string& filler) {
+    std::ofstream out(filler, std::ios::binary);
+    const std::string block(4096, 'f');
+    while (out.write(block.data(), block.size())) {
+    }
+  }
+  std::string dir, path, mounted;
   SettingsStore* store = nullptr;
 };
 
@@ -450,8 +464,7 @@ TEST_F(SettingsStoreTest, AStoreInAFolderReachedThroughALinkIsUsed) {
 // held before.
 TEST_F(SettingsStoreTest, AFullDiskFailsTheFlushAndKeepsTheOldStore) {
   const std::string mount = dir + "small";
-  fs::create_directory(mount);
-  if (::mount("tmpfs", mount.c_str(), "tmpfs", 0, "size=1m") != 0) {
+  if (!mountSmallDisk(mount)) {
     GTEST_SKIP() << "cannot mount a small tmpfs here (" << std::strerror(errno)
                  << "); the full-disk case is not exercised";
   }
@@ -464,13 +477,7 @@ TEST_F(SettingsStoreTest, AFullDiskFailsTheFlushAndKeepsTheOldStore) {
   reopen();
   EXPECT_EQ(store->getStringForKey("key5"), old["key5"]);
 
-  // Fill what is left.
-  {
-    std::ofstream filler(mount + "/filler", std::ios::binary);
-    const std::string block(4096, 'f');
-    while (filler.write(block.data(), block.size())) {
-    }
-  }
+  fillDisk(mount + "/filler");
   for (int i = 0; i < 100; ++i) store->setStringForKey("key" + std::to_string(i), std::string(3000, 'n'));
   store->deleteNumberedKeys("key", 90);
   testing::internal::CaptureStderr();
@@ -503,10 +510,38 @@ TEST_F(SettingsStoreTest, AFullDiskFailsTheFlushAndKeepsTheOldStore) {
   // With room again, the pending changes are written.
   fs::remove(mount + "/filler");
   EXPECT_TRUE(store->flush());
-  SettingsStore::destroyInstance();
-  store = nullptr;
-  EXPECT_EQ(::umount2(mount.c_str(), MNT_DETACH), 0);
-  store = SettingsStore::getInstance();
+}
+
+// An old store found when there is no room for the new one: read as it is, left in place, and imported
+// by the first flush that has room.
+TEST_F(SettingsStoreTest, AnImportWithoutRoomKeepsTheOldStoreAndTriesAgain) {
+  const std::string mount = dir + "small";
+  if (!mountSmallDisk(mount)) {
+    GTEST_SKIP() << "cannot mount a small tmpfs here (" << std::strerror(errno)
+                 << "); the full-disk import is not exercised";
+  }
+  path = mount + "/settings.store";
+  std::map<std::string, std::string> old;
+  for (int i = 0; i < 60; ++i) old["Wins" + std::to_string(i)] = std::to_string(i * 3);
+  const std::string text = SettingsStore::serialize(old);
+  writeFile(path, text);
+  fillDisk(mount + "/filler");
+  store->setFilePath(path);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(store->getIntegerForKey("Wins7"), 21);
+  store->setIntegerForKey("Wins7", 22);
+  EXPECT_FALSE(store->flush());
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(readFile(path), text) << "the old store must stay as it was";
+  EXPECT_TRUE(store->getMovedAsidePath().empty());
+
+  fs::remove(mount + "/filler");
+  ASSERT_TRUE(store->flush());
+  EXPECT_TRUE(isDatabase(path));
+  EXPECT_EQ(readFile(store->getImportedAsidePath()), text);
+  reopen();
+  EXPECT_EQ(store->getIntegerForKey("Wins7"), 22);
+  EXPECT_EQ(store->getIntegerForKey("Wins59"), 177);
 }
 
 }  // namespace
