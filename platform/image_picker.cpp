@@ -199,6 +199,11 @@ eng::Image* ImagePicker::decodePicture(const unsigned char* data, std::size_t le
       why = size + ", more than the " + std::to_string(kMaxSide) + " pixels a side the game accepts";
       return true;
     }
+    if (std::max(w, h) > kMaxAspect * std::min(w, h)) {
+      why =
+          size + ", too long and thin a shape for the game (at most " + std::to_string(kMaxAspect) + " to 1)";
+      return true;
+    }
     if (w * h <= kMaxPixels) return false;
     why = size + ", more than the 50 megapixels the game accepts";
     return true;

@@ -30,6 +30,9 @@ class ImagePicker {
   static constexpr long long kMaxPixels = 50'000'000;
   // Pictures wider or taller than this are refused, before decoding when the header tells the size.
   static constexpr long long kMaxSide = 16384;
+  // Pictures whose long side is more than this many times their short side are refused: stretched
+  // over the table or a preview box, such a shape makes the drawing of one picture take gigabytes.
+  static constexpr long long kMaxAspect = 20;
   // Decoded pictures with a longer side are scaled down to it (keeping their shape), so that the
   // texture, the off-screen drawing and the JPEG written from them stay small.
   static constexpr int kKeptSide = 4096;

@@ -77,6 +77,7 @@ class PicturesFixture : public TableFixture {
 struct Refused {
   const char* name;
   int w, h;
+  const char* why;
 };
 
 class RefusedPictures : public PicturesFixture, public testing::WithParamInterface<Refused> {};
@@ -90,21 +91,21 @@ TEST_P(RefusedPictures, AreRefusedBeforeDecodingAndWriteNothing) {
   eng::Image* image = ImagePicker::decodePicture(bytes.data(), bytes.size(), why);
   EXPECT_EQ(image, nullptr);
   if (image) image->release();
-  EXPECT_NE(why.find("pixels a side"), std::string::npos) << why;
+  EXPECT_NE(why.find(c.why), std::string::npos) << why;
 
   const std::string said = pickWallpaper(png);
-  EXPECT_NE(said.find("pixels a side"), std::string::npos) << said;
+  EXPECT_NE(said.find(c.why), std::string::npos) << said;
   EXPECT_FALSE(std::filesystem::exists(wallpaperFile()));
   EXPECT_FALSE(TarrowSolitaire::pref_getPreference(prefCustomWallpaper));
   expectNoLeftovers();
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, RefusedPictures,
-                         testing::Values(Refused{"Tall", 1, 66000}, Refused{"Wide", 20000, 2},
-                                         Refused{"JustPastTheSide", 16385, 16}),
-                         [](const testing::TestParamInfo<Refused>& param) {
-                           return std::string(param.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, RefusedPictures,
+    testing::Values(Refused{"Tall", 1, 66000, "pixels a side"}, Refused{"Wide", 20000, 2, "pixels a side"},
+                    Refused{"JustPastTheSide", 16385, 1000, "pixels a side"},
+                    Refused{"LongAndThin", 16000, 2, "20 to 1"}, Refused{"ThinAndTall", 60, 1201, "20 to 1"}),
+    [](const testing::TestParamInfo<Refused>& param) { return std::string(param.param.name); });
 
 TEST_F(PicturesFixture, ABigPictureIsScaledDownAndWrittenWhole) {
   launch();
