@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -26,6 +27,22 @@ std::string homeFromUserDatabase() {
   return found->pw_dir;
 }
 
+constexpr std::size_t kMaxServerAddress = 512;
+
+// An http:// or https:// address with a host, an optional port and path, and nothing that could
+// change the request: no credentials, query, fragment, spaces or control characters.
+bool serverAddressIsSound(const std::string& v) {
+  const std::size_t scheme = v.rfind("https://", 0) == 0 ? 8 : v.rfind("http://", 0) == 0 ? 7 : 0;
+  if (scheme == 0 || v.size() <= scheme || v.size() > kMaxServerAddress) return false;
+  if (v[scheme] == '/' || v[scheme] == ':') return false;
+  for (std::size_t i = scheme; i < v.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(v[i]);
+    const bool ok = std::isalnum(c) || c == '.' || c == '-' || c == '_' || c == ':' || c == '/' || c == '[' ||
+                    c == ']' || c == '~' || c == '%';
+    if (!ok) return false;
+  }
+  return true;
+}
 }  // namespace
 
 std::optional<int> parseInt(const std::string& text, int lo, int hi) {
@@ -97,7 +114,7 @@ ParseResult parseOptions(int argc, const char* const* argv) {
       o.game = *n;
     } else if (arg == "--server") {
       if (!value(v)) return r;
-      if (!v.empty() && v.rfind("http://", 0) != 0 && v.rfind("https://", 0) != 0) {
+      if (!v.empty() && !serverAddressIsSound(v)) {
         r.error = "bad --server '" + v + "' (expected an http:// or https:// address)";
         return r;
       }

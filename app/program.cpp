@@ -15,6 +15,7 @@
 #include "engine/engine.h"
 #include "platform/app_delegate.h"
 #include "script_runner.h"
+#include "online/parse.h"
 #include "table/tarrow_solitaire.h"
 
 #ifndef TARROW_VERSION
@@ -85,8 +86,8 @@ int runProgram(const Options& options) {
   }
   files->setWritablePath(dataDir.path);
   files->setDefaultResourceRootPath(resourceRoot());
-  // FIXME: the challenge server client joins in a later change; the address is accepted and kept.
-  (void)options.server;
+  // The table's challenge server client asks this address instead of the built-in one.
+  if (!options.server.empty()) Parse::setServerAddress(options.server);
 
   std::unique_ptr<std::ifstream> scriptFile;
   std::istream* script = nullptr;
@@ -131,6 +132,16 @@ int runProgram(const Options& options) {
     if (!app.launch() || !TarrowSolitaire::instance()) {
       std::fprintf(stderr, "tarrow-solitaire: the table could not start\n");
       return 1;
+    }
+    // A store that exists but cannot be used is never overwritten; the player is told why nothing
+    // will be saved (the store has said so on stderr already).
+    if (const std::string& refused = eng::SettingsStore::getInstance()->unusableReason();
+        !refused.empty() && !headless) {
+      eng::messageBox(
+          "Your saved game and statistics in " + eng::SettingsStore::getInstance()->getFilePath() +
+              " cannot be used: " + refused +
+              ". The file is left untouched and nothing will be saved until it can be used again.",
+          AppDelegate::kWindowTitle);
     }
     // The first frame lays the table out and draws it.
     director->stepFrame(0);

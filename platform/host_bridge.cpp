@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <fstream>
 
@@ -17,12 +18,6 @@ std::unique_ptr<HostBridge>& installed() {
   return bridge;
 }
 
-eng::Size currentFrame() {
-  auto* director = eng::Director::getInstance();
-  if (auto* view = director->getOpenGLView()) return view->getFrameSize();
-  return director->getVisibleSize();
-}
-
 // Analytics lines are tab-separated; keep the fields on one line whatever they hold.
 std::string oneLine(std::string text) {
   std::replace_if(
@@ -32,17 +27,11 @@ std::string oneLine(std::string text) {
 
 }  // namespace
 
-bool frameLooksLikeTablet(float width, float height) {
-  const float shortSide = std::min(width, height);
-  const float longSide = std::max(width, height);
-  return longSide > 0 && shortSide / longSide >= DesktopHost::kTabletAspect;
-}
-
 bool DesktopHost::isTabletDevice() {
   auto* store = eng::SettingsStore::getInstance();
   if (store->hasKey(kTabletKey)) return store->getIntegerForKey(kTabletKey, 0) != 0;
-  const eng::Size frame = currentFrame();
-  return frameLooksLikeTablet(frame.width, frame.height);
+  if (const char* forced = std::getenv(kTabletVariable)) return std::string(forced) == "1";
+  return false;
 }
 
 bool DesktopHost::hasNotch() {

@@ -8,6 +8,7 @@
 #include "engine/engine.h"
 #include "game/card_game.h"
 #include "menus/menu_controller.h"
+#include "online/parse.h"
 #include "pieces/card.h"
 #include "pieces/deck.h"
 #include "pieces/menu_bit.h"
@@ -128,8 +129,11 @@ bool TarrowSolitaire::init() {
   auto* frames = eng::SpriteFrameCache::getInstance();
   for (const auto& sheet : kSheets) frames->addSpriteFramesWithFile(sheet[0], sheet[1]);
 
-  // FIXME: the challenge server client is created here once it exists; the first-offer flags are
-  // cleared either way.
+  parse_ = new Parse();
+  parse_->setChallengeSink([this](int i, const std::string& deal, int moves, int score, int game, int extra) {
+    setChallenge(i, deal, moves, score, game, extra);
+  });
+  parse_->setAvailabilitySink([this](bool available) { setChallengeAvailable(available); });
   firstOffer_.fill(false);
 
   const int gameVersion = store->getIntegerForKey("pref_gameVersion", -1);
@@ -195,7 +199,7 @@ bool TarrowSolitaire::init() {
   dispatcher->addEventListenerWithFixedPriority(rendererListener_, 1);
 
   setWallpaperZ();
-  // FIXME: ask the challenge server for today's challenges once the client exists.
+  parse_->newRequest();
   if (adsStartRequested()) startAds();
   return true;
 }
@@ -212,6 +216,9 @@ void TarrowSolitaire::shutDown() {
   }
   delete menuController_;
   menuController_ = nullptr;
+  // Replies still on their way find no client and are dropped.
+  delete parse_;
+  parse_ = nullptr;
   // The touchable list holds the bar pieces for the whole run; let them go with the table.
   for (MenuBit*& piece : menuBar_) {
     if (!piece) continue;
@@ -274,7 +281,8 @@ void TarrowSolitaire::secondTimer(float) {
     updateScores();
   }
   secondsSinceInterstitial_ += kSecondsTimerStep;
-  if (gameTimerRunning_) gameSeconds_ += kSecondsTimerStep;
+  // The game clock stands while a menu or dialog covers the table.
+  if (gameTimerRunning_ && !blocked) gameSeconds_ += kSecondsTimerStep;
 }
 
 void TarrowSolitaire::completeAllActions() {
