@@ -147,6 +147,29 @@ TEST_F(SettingsStoreTest, AFlushWritesOnlyTheKeysThatChanged) {
   EXPECT_TRUE(isDatabase(path));
 }
 
+// Saving after every move must not wait for the disk each time, but a power cut may cost only the
+// last seconds, and a win is on the disk before the flush returns.
+TEST_F(SettingsStoreTest, AFlushWaitsForTheDiskWhenAskedAndEveryFewSeconds) {
+  store->setIntegerForKey("n", 0);
+  ASSERT_TRUE(store->flush());
+  EXPECT_TRUE(store->lastFlushStats().waitedForDisk) << "a new store is synced whole";
+  store->setIntegerForKey("n", 1);
+  ASSERT_TRUE(store->flush());
+  EXPECT_FALSE(store->lastFlushStats().waitedForDisk);
+  store->setIntegerForKey("n", 2);
+  ASSERT_TRUE(store->flush(true));
+  EXPECT_TRUE(store->lastFlushStats().waitedForDisk);
+  store->setIntegerForKey("n", 3);
+  ASSERT_TRUE(store->flush());
+  EXPECT_FALSE(store->lastFlushStats().waitedForDisk);
+  usleep(static_cast<useconds_t>(SettingsStore::kSyncSeconds * 1e6) + 100000);
+  store->setIntegerForKey("n", 4);
+  ASSERT_TRUE(store->flush());
+  EXPECT_TRUE(store->lastFlushStats().waitedForDisk) << "none waited for the disk for a while";
+  reopen();
+  EXPECT_EQ(store->getIntegerForKey("n"), 4);
+}
+
 TEST_F(SettingsStoreTest, NumberedKeysGoInOneDeleteAndOnlyTheRightOnes) {
   const std::vector<std::string> keys = {
       "key",           "key0",  "key2",  "key3",  "key9", "key10", "key123", "key007", "key2147483647",
@@ -372,6 +395,24 @@ TEST_F(SettingsStoreTest, NoWriteFollowsASymbolicLink) {
   EXPECT_EQ(store->getStringForKey("k7"), std::string(200, 'c'));
   EXPECT_EQ(readFile(victim), precious);
   EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(path)));
+
+  // Journal links planted beside a store that exists: removed, never written through.
+  SettingsStore::destroyInstance();
+  for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+    fs::remove(path + suffix);
+    fs::create_symlink(victim, path + suffix);
+  }
+  store = SettingsStore::getInstance();
+  store->setFilePath(path);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(store->getStringForKey("k7"), std::string(200, 'c'));
+  store->setStringForKey("k7", "changed");
+  EXPECT_TRUE(store->flush());
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("symbolic link"), std::string::npos) << err;
+  reopen();
+  EXPECT_EQ(store->getStringForKey("k7"), "changed");
+  EXPECT_EQ(readFile(victim), precious);
 
   // The store itself a link: refused, the target neither read as a store nor written.
   SettingsStore::destroyInstance();
