@@ -2,7 +2,10 @@
 // animations running: fanned wastes, drop highlights, the clock under menus, cash across rebuilds,
 // refused drags and the Back key over dialogs.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -15,6 +18,7 @@
 #include "pieces/multi_deck.h"
 #include "pieces/playing_card.h"
 #include "pieces/stack.h"
+#include "platform/host_bridge.h"
 #include "stats/stat_tracking.h"
 #include "table/tarrow_solitaire.h"
 #include "table_fixture.h"
@@ -166,6 +170,38 @@ TEST_F(TableFixture, TheDropHighlightOfAColumnLiesOverItsTopCard) {
     step(60);
     EXPECT_EQ(column->cards().size(), 2u);
   }
+}
+
+TEST(DesktopHostTest, IsNoTabletUnlessTheSettingOrTheEnvironmentSaysSo) {
+  char path[] = "/tmp/tarrow-host-XXXXXX";
+  const int fd = mkstemp(path);
+  ASSERT_GE(fd, 0);
+  close(fd);
+  std::remove(path);
+  auto* store = eng::SettingsStore::getInstance();
+  store->setFilePath(path);
+  unsetenv(platform::DesktopHost::kTabletVariable);
+  platform::DesktopHost host;
+  EXPECT_FALSE(host.isTabletDevice());
+  setenv(platform::DesktopHost::kTabletVariable, "1", 1);
+  EXPECT_TRUE(host.isTabletDevice());
+  // The setting wins over the environment.
+  store->setIntegerForKey(platform::DesktopHost::kTabletKey, 0);
+  EXPECT_FALSE(host.isTabletDevice());
+  store->setIntegerForKey(platform::DesktopHost::kTabletKey, 1);
+  unsetenv(platform::DesktopHost::kTabletVariable);
+  EXPECT_TRUE(host.isTabletDevice());
+  eng::SettingsStore::destroyInstance();
+  std::remove(path);
+}
+
+// A landscape desktop window of a tablet's shape keeps no strip for a banner that nothing fills.
+TEST_F(TableFixture, ALandscapeDesktopWindowIsNoTablet) {
+  unsetenv(platform::DesktopHost::kTabletVariable);
+  launch(1280, 800);
+  EXPECT_FALSE(table()->isTablet());
+  ASSERT_NE(game(), nullptr);
+  EXPECT_EQ(game()->getGameLayer()->getContentSize().height, 800);
 }
 
 }  // namespace
