@@ -107,6 +107,48 @@ TEST_F(TableFixture, FannedWastesShowTheFacesOfTheirCardsAfterAStockTap) {
   }
 }
 
+// Klondike 3 Card with every card in the stock, face down, the ace of serial 1 third from the top: a
+// tap on the stock turns 6, 5 and then the ace onto the waste.
+std::string aceThirdInTheStock() {
+  std::string s = "-9";
+  char record[16];
+  for (int n = 2; n <= 52; ++n) {
+    if (n == 5 || n == 6) continue;
+    std::snprintf(record, sizeof record, "-00-%03d-0", n);
+    s += record;
+  }
+  return s + "-00-001-0-00-005-0-00-006-0";
+}
+
+TEST_F(TableFixture, AWasteCardPlayedOnAFoundationShowsItsFace) {
+  launch();
+  table()->startGameNumbered(kKlondike3Card, true);
+  table()->loadDealAsStart(aceThirdInTheStock());
+  step(60);
+  auto* stock = firstHolder<Deck>(role::kStock);
+  ASSERT_NE(stock, nullptr);
+  ASSERT_NE(stock->shownCard(), nullptr);
+  tapAt(worldCentre(stock->shownCard()));
+  step(60);
+  auto* waste = firstHolder<MultiDeck>(role::kKlondikeWaste);
+  ASSERT_NE(waste, nullptr);
+  ASSERT_NE(waste->shownCard(), nullptr);
+  ASSERT_EQ(waste->shownCard()->getSerialNumber(), 1);
+  // Tapped straight away, while the waste's turn may still be under way.
+  tapAt(worldCentre(waste->shownCard()));
+  step(60);
+  Deck* foundation = nullptr;
+  for (BitHolder* h : holders())
+    if (auto* d = dynamic_cast<Deck*>(h); d && h->getTag() == role::kFoundation && d->getCardCount() == 1)
+      foundation = d;
+  ASSERT_NE(foundation, nullptr) << "the ace went to no foundation";
+  Card* ace = foundation->topCard();
+  ASSERT_EQ(ace->getSerialNumber(), 1);
+  EXPECT_TRUE(ace->isFaceUp());
+  EXPECT_EQ(ace->getSpriteFrame(), frameForSide(ace));
+  expectDeckCardsShowTheirSides("after the ace went up");
+}
+
 // A Klondike deal with the king of spades alone in the first column and the queen of hearts alone in
 // the second; every other card face down in the stock.
 std::string kingAndQueen() {
