@@ -1,6 +1,9 @@
 #include "platform/host_bridge.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
@@ -50,7 +53,12 @@ std::string DesktopHost::logPath() const {
 }
 
 void DesktopHost::event(const std::string& name, const std::string& detail) {
-  std::ofstream log(logPath(), std::ios::app);
+  const std::string path = logPath();
+  // Bounded: the full log becomes the one old log kept, and a new one starts.
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0 && st.st_size >= kMaxLogBytes)
+    std::rename(path.c_str(), (path + ".1").c_str());
+  std::ofstream log(path, std::ios::app);
   if (!log) return;
   log << static_cast<long long>(std::time(nullptr)) << '\t' << oneLine(name) << '\t' << oneLine(detail)
       << '\n';

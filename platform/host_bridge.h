@@ -32,6 +32,8 @@ class HostBridge {
 class DesktopHost : public HostBridge {
  public:
   static constexpr const char* kLogName = "analytics.log";
+  // The log is moved to "analytics.log.1" (replacing the one before) once it reaches this size.
+  static constexpr long kMaxLogBytes = 1024 * 1024;
   static constexpr const char* kTabletKey = "host_tablet";
   static constexpr const char* kTabletVariable = "TARROW_TABLET";
   static constexpr const char* kNotchKey = "host_notch";

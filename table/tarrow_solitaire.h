@@ -157,6 +157,8 @@ class TarrowSolitaire : public eng::Layer {
   void setChallenge(int i, const std::string& deal, int moves, int score, int game, int extra);
   void setChallengeAvailable(bool available);
   bool isChallengeAvailable() const { return challengeAvailable_; }
+  // The challenge server client (null before the initialisation and after the shutdown).
+  Parse* getParse() const { return parse_; }
   void updateChallengeBadge();
   void startChallenge(int i);
   void reallyStartChallengeGame(int i);
@@ -224,6 +226,8 @@ class TarrowSolitaire : public eng::Layer {
 
   // Called by the game at the end of every turn.
   void endTurn();
+  // Saves the game in play after a completed turn or an undo (not while a game is being built).
+  void saveAfterTurn();
   // Refreshes the play indicators from the move search.
   void updateCanPlay();
   // Abandons the current drag, returning the piece to its holder.
