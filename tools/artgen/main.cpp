@@ -129,7 +129,12 @@ int run(const std::string& out_dir, const std::string& contact_dir) {
       },
       [&] { keep(sheet_of("twextras", make_dialog_art(), 2048)); },
       [&] { keep(sheet_of("twuigames", make_game_placeholders(), 2048)); },
-      [&] { keep(sheet_of("wallpapers", make_still_wallpapers(), 4096, true)); },
+      [&] {
+        // A table shows one still wallpaper at a time: each is a page of its own, decoded alone.
+        std::vector<Frame> frames = make_still_wallpapers();
+        for (size_t i = 0; i < frames.size(); ++i) frames[i].page = static_cast<int>(i);
+        keep(sheet_of("wallpapers", std::move(frames), 4096, true));
+      },
       [&] {
         if (writing) {
           if (!write_bitmap_font(res, &font_page)) failed = true;
