@@ -53,7 +53,8 @@ TEST(Sheets, FrameListsParseAndMatchTheirTextures) {
     ASSERT_TRUE(size.has_value()) << sheet.texture;
     EXPECT_EQ(size->first, sheet.width);
     EXPECT_EQ(size->second, sheet.height);
-    EXPECT_LE(std::max(sheet.width, sheet.height), 4096) << "textures larger than 4096 do not load everywhere";
+    EXPECT_LE(std::max(sheet.width, sheet.height), 4096)
+        << "textures larger than 4096 do not load everywhere";
     // Further texture pages are named after the sheet and are PNGs of a loadable size too.
     for (const auto& [name, f] : sheet.frames) {
       if (f.texture.empty()) continue;
@@ -78,7 +79,8 @@ TEST(Sheets, FramesLieInsideTheTextureWithPaddingAndNoOverlap) {
       EXPECT_EQ(f.source_h, f.frame.h) << name;
       EXPECT_GE(f.frame.x, kPadding) << name;
       EXPECT_GE(f.frame.y, kPadding) << name;
-      const auto size = f.texture.empty() ? std::optional(std::pair{sheet.width, sheet.height}) : png_size(f.texture);
+      const auto size =
+          f.texture.empty() ? std::optional(std::pair{sheet.width, sheet.height}) : png_size(f.texture);
       ASSERT_TRUE(size.has_value()) << name;
       EXPECT_LE(f.frame.x + f.frame.w + kPadding, size->first) << name;
       EXPECT_LE(f.frame.y + f.frame.h + kPadding, size->second) << name;

@@ -12,8 +12,8 @@ namespace artgen {
 
 namespace {
 
-std::vector<PlacedFrame> pack_frames(const std::vector<const Frame*>& frames, int max_width, int* texture_width,
-                                     int* texture_height) {
+std::vector<PlacedFrame> pack_frames(const std::vector<const Frame*>& frames, int max_width,
+                                     int* texture_width, int* texture_height) {
   std::vector<PlacedFrame> placed;
   int x = 0;
   int y = 0;
