@@ -124,7 +124,10 @@ int run(const std::string& out_dir, const std::string& contact_dir) {
         append(frames, make_felts());
         append(frames, make_badges());
         append(frames, make_menu_bar_icons());
-        append(frames, make_ui_elements());
+        // The dialogs' pieces are not on the table: a page of their own, decoded when a dialog opens.
+        std::vector<Frame> dialogs = make_ui_elements();
+        for (Frame& f : dialogs) f.page = 1;
+        append(frames, std::move(dialogs));
         keep(sheet_of("twuielementsHD", std::move(frames)));
       },
       [&] { keep(sheet_of("twextras", make_dialog_art(), 2048)); },
