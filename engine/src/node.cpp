@@ -133,7 +133,8 @@ void Node::reorderChild(Node* child, int localZOrder) {
   bool moves = child->localZOrder_ != localZOrder;
   for (std::size_t i = 0; i < children_.size() && !moves; ++i) {
     const Node* other = children_[i];
-    moves = other != child && other->localZOrder_ == localZOrder && other->orderOfArrival_ > child->orderOfArrival_;
+    moves = other != child && other->localZOrder_ == localZOrder &&
+            other->orderOfArrival_ > child->orderOfArrival_;
   }
   child->localZOrder_ = localZOrder;
   child->orderOfArrival_ = nextOrderOfArrival++;

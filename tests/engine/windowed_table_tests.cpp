@@ -63,7 +63,8 @@ class WindowedTable : public ::testing::Test {
 
   // Calls `what` once, `seconds` into the next run.
   void at(double seconds, std::function<void()> what) {
-    table()->scheduleOnce([what](float) { what(); }, static_cast<float>(seconds), "at" + std::to_string(keys_++));
+    table()->scheduleOnce([what](float) { what(); }, static_cast<float>(seconds),
+                          "at" + std::to_string(keys_++));
   }
   void runFor(double seconds) {
     at(seconds, [] { director()->end(); });
