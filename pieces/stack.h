@@ -59,6 +59,8 @@ class Stack : public BitHolder {
   bool dropBitAtPoint(Bit* bit, const eng::Vec2& point) override;
   eng::Vec2 getHolderHomePosition() override;
   void update(float dt) override {}
+  // A fan laid out before its stack reached the table is fitted again to the screen it lands on.
+  void onEnter() override;
 
   const eng::Vec2& getStartPosition() const { return startPos_; }
   const eng::Size& getSpacing() const { return spacing_; }
