@@ -110,4 +110,23 @@ std::optional<Pixels> decode_png(const std::string& path) {
   return px;
 }
 
+namespace {
+const Pixels& texture(const std::string& stem) {
+  static std::map<std::string, Pixels> cache;
+  auto it = cache.find(stem);
+  if (it == cache.end()) {
+    auto px = decode_png(resource_dir() + "/atlases/" + stem + ".png");
+    it = cache.emplace(stem, px ? std::move(*px) : Pixels{}).first;
+  }
+  return it->second;
+}
+}  // namespace
+
+FramePixels::FramePixels(const std::string& frame) {
+  stem_ = all_sheets().sheet_of(frame);
+  if (stem_.empty()) return;
+  rect_ = all_sheets().by_stem.at(stem_).frames.at(frame).frame;
+  tex_ = &texture(stem_);
+}
+
 }  // namespace arttest

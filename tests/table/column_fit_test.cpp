@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <sstream>
@@ -14,10 +15,12 @@
 #include "game/card_game.h"
 #include "game/tw_games.h"
 #include "menus/game_picker.h"
+#include "pieces/card.h"
 #include "pieces/stack.h"
 #include "script_runner.h"
 #include "table/tarrow_solitaire.h"
 #include "table_fixture.h"
+#include "tools/artgen/card_geometry.hpp"
 
 namespace {
 
@@ -217,12 +220,58 @@ TEST_P(ColumnFit, LongestColumnsStayOnScreenAndAboveTheBar) {
   EXPECT_GT(checked, 100) << "the games' columns were not found";
 }
 
+// The thinnest strip of a buried face-up card, as a share of the card, over every fan of every offered game
+// as it is dealt: the face art's corner index is sized for it.
+class StripWidth : public TableFixture, public ::testing::WithParamInterface<Screen> {};
+
+TEST_P(StripWidth, FannedStripsAreNoThinnerThanTheFacesAreDrawnFor) {
+  const Screen screen = GetParam();
+  launch(screen.width, screen.height);
+  eng::Director::getInstance()->setDrawEnabled(false);
+  double down = 1, side = 1;
+  std::string downAt, sideAt;
+  for (int g : game_picker::offeredGames(getHumanNameForGame)) {
+    table()->startGameNumbered(static_cast<TWGames>(g), true);
+    step(2);
+    for (int i = 0; i < BitHolder::getNumberBits(); ++i) {
+      auto* stack = dynamic_cast<Stack*>(BitHolder::getUndoBitFor(i));
+      if (!stack || stack->getCardCount() < 2) continue;
+      const eng::Size card = stack->cards().front()->getContentSize() * stack->cards().front()->getScaleY();
+      for (int k = 0; k + 1 < stack->getCardCount(); ++k) {
+        auto* c = dynamic_cast<Card*>(stack->cards().at(static_cast<std::size_t>(k)));
+        if (!c || !c->isFaceUp()) continue;
+        // The layout's own step, before any squeeze of a long column.
+        const eng::Vec2 d = stack->positionForIndex(k + 1, 1) - stack->positionForIndex(k, 1);
+        const std::string where = std::string(getHumanNameForGame(g)) + " holder " + std::to_string(i);
+        if (std::abs(d.y) > 0.5f && std::abs(d.y) / card.height < down) {
+          down = std::abs(d.y) / card.height;
+          downAt = where;
+        }
+        if (std::abs(d.x) > 0.5f && std::abs(d.x) / card.width < side) {
+          side = std::abs(d.x) / card.width;
+          sideAt = where;
+        }
+      }
+    }
+  }
+  std::printf("thinnest strips at %s: down %.3f (%s), sideways %.3f (%s)\n", screen.name, down,
+              downAt.c_str(), side, sideAt.c_str());
+  EXPECT_GE(down, artgen::kThinnestDownStrip) << downAt;
+  EXPECT_GE(side, artgen::kThinnestSideStrip) << sideAt;
+}
+
+std::string screenName(const ::testing::TestParamInfo<Screen>& p) {
+  return std::string("s") + std::to_string(static_cast<int>(p.param.width)) + "x" +
+         std::to_string(static_cast<int>(p.param.height));
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, ColumnFit,
                          ::testing::Values(Screen{"1280x800", 1280, 800}, Screen{"800x1280", 800, 1280},
                                            Screen{"640x480", 640, 480}, Screen{"480x320", 480, 320}),
-                         [](const ::testing::TestParamInfo<Screen>& p) {
-                           return std::string("s") + std::to_string(static_cast<int>(p.param.width)) + "x" +
-                                  std::to_string(static_cast<int>(p.param.height));
-                         });
+                         screenName);
+// The faces are drawn for the strips of these two.
+INSTANTIATE_TEST_SUITE_P(Screens, StripWidth,
+                         ::testing::Values(Screen{"1280x800", 1280, 800}, Screen{"640x480", 640, 480}),
+                         screenName);
 
 }  // namespace
