@@ -16,6 +16,7 @@
 #include "game/tw_games.h"
 #include "menus/game_picker.h"
 #include "pieces/card.h"
+#include "pieces/multi_deck.h"
 #include "pieces/stack.h"
 #include "script_runner.h"
 #include "table/tarrow_solitaire.h"
@@ -170,6 +171,10 @@ struct Screen {
   float height;
 };
 
+void PrintTo(const Screen& s, std::ostream* os) {
+  *os << s.name;
+}
+
 class ColumnFit : public TableFixture, public ::testing::WithParamInterface<Screen> {};
 
 TEST_P(ColumnFit, LongestColumnsStayOnScreenAndAboveTheBar) {
@@ -234,6 +239,15 @@ TEST_P(StripWidth, FannedStripsAreNoThinnerThanTheFacesAreDrawnFor) {
     table()->startGameNumbered(static_cast<TWGames>(g), true);
     step(2);
     for (int i = 0; i < BitHolder::getNumberBits(); ++i) {
+      // A three-card waste shows the two cards under its top card a fixed step to the side.
+      if (auto* waste = dynamic_cast<MultiDeck*>(BitHolder::getUndoBitFor(i));
+          waste && waste->getShowMultiple()) {
+        const float step = std::floor(waste->getContentSize().width / MultiDeck::kFanSteps);
+        if (step / Card::cardSize().width < side) {
+          side = step / Card::cardSize().width;
+          sideAt = std::string(getHumanNameForGame(g)) + " waste " + std::to_string(i);
+        }
+      }
       auto* stack = dynamic_cast<Stack*>(BitHolder::getUndoBitFor(i));
       if (!stack || stack->getCardCount() < 2) continue;
       const eng::Size card = stack->cards().front()->getContentSize() * stack->cards().front()->getScaleY();

@@ -18,8 +18,9 @@ inline constexpr double kCornerRadius = 18;
 // game at 640 x 480 and 1280 x 800 (the table's tests hold the layouts to these figures).
 // Downwards fans: the step from one face-up card to the next over the card's height.
 inline constexpr double kThinnestDownStrip = 0.105;
-// Sideways fans: the step over the card's width.
-inline constexpr double kThinnestSideStrip = 0.28;
+// Sideways fans (rows, and the three-card wastes, whose buried cards show their right-hand strip): the
+// step over the card's width.
+inline constexpr double kThinnestSideStrip = 0.15;
 
 // A box in card pixels, y downwards from the top of the image.
 struct Box {
