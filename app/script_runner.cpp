@@ -15,6 +15,7 @@
 #include "game/card_game.h"
 #include "menus/menu_controller.h"
 #include "menus/menu_probe.h"
+#include "online/parse.h"
 #include "pieces/card.h"
 #include "pieces/deck.h"
 #include "pieces/menu_bit.h"
@@ -33,6 +34,9 @@ constexpr int kMenuButtonTag = 1;
 constexpr int kPreferenceCount = 13;
 // Frames a picked picture may take to be decoded, shown and written (a millisecond apart).
 constexpr int kPickFrames = 5000;
+constexpr float kMaxWaitSeconds = 600;
+// Three challenges a day, three goals each.
+constexpr int kChallengeRecords = 3;
 
 std::vector<std::string> words(const std::string& line) {
   std::istringstream in(line);
@@ -370,6 +374,20 @@ bool ScriptRunner::runLine(const std::string& raw, int n) {
     table->saveGame();
     return true;
   }
+  if (cmd == "wait") {
+    float seconds = 0;
+    if (!args(2, 2) || w[1] != "online" || !number(w[2], seconds) || seconds < 0 || seconds > kMaxWaitSeconds)
+      return fail(n, "usage: wait online S (seconds, 0 to 600)");
+    // Real time: the replies come from another process, whatever the frame clock says.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    const Parse* parse = table->getParse();
+    while (parse && !parse->startupRepliesDone() && std::chrono::steady_clock::now() < giveUp) {
+      if (interrupted_ && interrupted_()) break;
+      step(1);
+      std::this_thread::sleep_for(std::chrono::duration<double>(kFrameSeconds));
+    }
+    return true;
+  }
   if (cmd == "print") {
     if (!args(1, 1)) return fail(n, "usage: print KEY");
     return print(w[1], n);
@@ -425,11 +443,45 @@ bool ScriptRunner::print(const std::string& key, int n) {
     }
     return true;
   }
+  if (key == "stats") {
+    // The totals as the store holds them now, not the statistics' copy in memory.
+    auto* store = eng::SettingsStore::getInstance();
+    auto total = [store](statsTracked stat, int fallback) {
+      return store->getIntegerForKey(StatTracking::keyForStat(stat), fallback);
+    };
+    out_ << "starts " << total(statGamesStarted, 0) << " wins " << total(statGamesWon, 0) << " losses "
+         << total(statGamesLost, 0) << " streak " << total(statStreak, 0) << " cash "
+         << total(statCash, StatTracking::kDefaultCash) << '\n';
+    out_.flush();
+    return true;
+  }
   if (key == "cards") {
     printCards();
     return true;
   }
   if (key == "menu" || key == "prefs" || key == "wallpaper") return printMenus(key);
+  if (key == "online") {
+    const Parse* parse = table->getParse();
+    const std::string day = eng::SettingsStore::getInstance()->getStringForKey("dailyC", "");
+    out_ << "counts " << (parse && parse->countsLoaded() ? 1 : 0) << " challenge "
+         << (table->isChallengeAvailable() ? 1 : 0) << " day " << (day.empty() ? "-" : day) << '\n';
+    out_.flush();
+    return true;
+  }
+  if (key == "challenges") {
+    auto* store = eng::SettingsStore::getInstance();
+    for (int i = 0; i < kChallengeRecords; ++i) {
+      const auto& record = table->getChallenge(i);
+      out_ << record.game << ' ' << record.moveLimit << ' ' << record.scoreTarget;
+      for (int goal = 0; goal < kChallengeRecords; ++goal) {
+        const std::string goalKey = "daily_" + std::to_string(i) + "_" + std::to_string(goal);
+        out_ << ' ' << (store->getBoolForKey(goalKey, false) ? 1 : 0);
+      }
+      out_ << ' ' << record.deal.size() << '\n';
+    }
+    out_.flush();
+    return true;
+  }
   if (!game) return fail(n, "no game in play");
   if (key == "state") {
     out_ << game->stateString() << '\n';

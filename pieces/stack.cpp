@@ -369,3 +369,13 @@ bool Stack::dropBitAtPoint(Bit* bit, const eng::Vec2&) {
 eng::Vec2 Stack::getHolderHomePosition() {
   return getPosition() + eng::Vec2(frame_.size.width, frame_.size.height);
 }
+
+void Stack::setHighlighted(bool on) {
+  BitHolder::setHighlighted(on);
+  if (!on || !highlightSprite_) return;
+  Bit* top = topBit();
+  const eng::Vec2 place = top ? top->getPosition() : positionForIndex(0, shrinkFactor_);
+  const eng::Size size = top ? top->getBoundingBox().size : Card::cardSize();
+  highlightSprite_->setContentSize(size);
+  highlightSprite_->setPosition(place);
+}

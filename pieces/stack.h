@@ -58,6 +58,8 @@ class Stack : public BitHolder {
   void draggedBitTo(Bit* bit, BitHolder* to) override;
   bool dropBitAtPoint(Bit* bit, const eng::Vec2& point) override;
   eng::Vec2 getHolderHomePosition() override;
+  // A stack lights up the card a dropped piece goes on (its first place when empty), not its frame.
+  void setHighlighted(bool on) override;
   void update(float dt) override {}
   // A fan laid out before its stack reached the table is fitted again to the screen it lands on.
   void onEnter() override;

@@ -9,6 +9,7 @@ packages=(
   fonts-dejavu-core fonts-urw-base35
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
+  postgresql curl nodejs
 )
 
 missing=()

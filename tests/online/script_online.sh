@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# The game itself against the real server and against none: what "print online" and "print challenges"
+# show after "wait online".   script_online.sh GAME_BINARY SERVER_STATE_DIR
+set -euo pipefail
+game_bin=$1 state=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export SDL_AUDIODRIVER=dummy ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
+base=$(head -n1 "$state/address")
+app_id=$(head -n1 "$(dirname "$0")/../../server/app-id.txt")
+printf 'wait online 30\nprint online\nprint challenges\n' >"$work/script"
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+# Online: the day's identifier is the first challenge object's, and the three deals fit their games.
+"$game_bin" --headless --data-dir "$work/online" --server "$base" --script "$work/script" >"$work/out"
+day=$(curl -fsS -H "X-Parse-Application-Id: $app_id" "$base/parse/classes/dailyChallenge2" |
+  node -e 'let s="";process.stdin.on("data",d=>s+=d).on("end",()=>console.log(JSON.parse(s).results[0].objectId))')
+[ "$(head -n1 "$work/out")" = "counts 1 challenge 1 day $day" ] || fail "online: $(head -n1 "$work/out")"
+[ "$(wc -l <"$work/out")" -eq 4 ] || fail "online: not three challenge lines"
+tail -n3 "$work/out" | while read -r g moves score g0 g1 g2 length; do
+  case $g in
+    4 | 5 | 6 | 7 | 8 | 12 | 13 | 14 | 15 | 26 | 41 | 42 | 43 | 44 | 50) want=938 ;;
+    21 | 22) want=434 ;;
+    *) want=470 ;;
+  esac
+  [ "$length" -eq "$want" ] || fail "challenge of game $g has a deal of $length characters"
+  [ "$moves" -gt 0 ] && [ "$score" -ge 0 ] || fail "challenge of game $g: targets $moves $score"
+  [ "$g0$g1$g2" = "000" ] || fail "goals already set on a fresh install"
+done
+
+# Offline (nothing listens there): quiet, nothing offered, and quick.
+start=$(date +%s)
+"$game_bin" --headless --data-dir "$work/offline" --server "http://127.0.0.1:9" --script "$work/script" \
+  >"$work/off" 2>"$work/off.err"
+[ "$(head -n1 "$work/off")" = "counts 0 challenge 0 day -" ] || fail "offline: $(head -n1 "$work/off")"
+[ "$(tail -n3 "$work/off" | sort -u)" = "0 0 0 0 0 0 0" ] || fail "offline: challenge records not empty"
+[ ! -s "$work/off.err" ] || fail "offline: messages on stderr: $(cat "$work/off.err")"
+[ $(($(date +%s) - start)) -lt 20 ] || fail "offline start took too long"
+echo "online and offline starts as expected (day $day)"
