@@ -145,14 +145,30 @@ class FreecellRules final : public Family {
     return m.index == 0 ? 70 : 60;
   }
 
+  // Cards home, room to move, and how deep the next cards for home lie buried.
   int score(const Position& p) const override {
     int s = 0;
-    for (int f : foundations_) s += 20 * p.pile(f).size;
-    s += 5 * emptyCells(p);
-    for (int c : columns_)
-      if (p.pile(c).empty()) s += 10;
+    for (int f : foundations_) s += 40 * p.pile(f).size;
+    s += 12 * emptyCells(p);
+    for (int c : columns_) {
+      const Pile& col = p.pile(c);
+      if (col.empty()) {
+        s += 25;
+        continue;
+      }
+      // Cards lying on a lower card of their own suit hold it up.
+      for (int i = 0; i < col.size; ++i) {
+        for (int k = i + 1; k < col.size; ++k) {
+          if (rankOf(col.at(k)) > rankOf(col.at(i))) {
+            s -= 4;
+            break;
+          }
+        }
+      }
+    }
     return s;
   }
+  SearchStyle style() const override { return SearchStyle::kBestFirst; }
 
  private:
   static Move drag(int from, int index, int to, int count) {
