@@ -20,8 +20,11 @@ namespace solver {
 
 class KlondikeRules : public Family {
  public:
-  KlondikeRules(const Table& table, int deal, int redeals)
+  // `deal` 0: no stock to deal from (Yukon's stock only deals the table). `inSuit`: columns build down
+  // in suit instead of alternating colours.
+  KlondikeRules(const Table& table, int deal, int redeals, bool inSuit = false)
       : deal_(deal),
+        inSuit_(inSuit),
         redeals_(redeals),
         foundations_(table.withRole(roles::kFoundation)),
         columns_(table.withRole(roles::kTableau)) {
@@ -35,7 +38,7 @@ class KlondikeRules : public Family {
   }
 
   bool fits(const Table& t, int packs, int columns, std::string& error) const {
-    if (stocks_ != 1 || wastes_ != 1 || static_cast<int>(foundations_.size()) != packs ||
+    if ((deal_ > 0 && (stocks_ != 1 || wastes_ != 1)) || static_cast<int>(foundations_.size()) != packs ||
         static_cast<int>(columns_.size()) != columns) {
       error = "the game's holders are not a stock, a waste, " + std::to_string(packs) + " foundations and " +
               std::to_string(columns) + " columns";
@@ -45,8 +48,7 @@ class KlondikeRules : public Family {
   }
 
   void legalMoves(const Position& p, MoveList& out) const override {
-    const Pile& waste = p.pile(waste_);
-    if (!waste.empty()) singleTo(p, waste_, waste.size - 1, out);
+    if (deal_ > 0 && !p.pile(waste_).empty()) singleTo(p, waste_, p.pile(waste_).size - 1, out);
     for (int f : foundations_) {
       const Pile& pile = p.pile(f);
       if (!pile.empty()) singleTo(p, f, pile.size - 1, out);
@@ -65,7 +67,9 @@ class KlondikeRules : public Family {
           if (t != c && fitsColumn(col.at(i), p.pile(t))) out.push_back(drag(c, i, t, col.size - i));
       }
     }
+    if (deal_ == 0) return;
     const Pile& stock = p.pile(stock_);
+    const Pile& waste = p.pile(waste_);
     if (!stock.empty()) {
       out.push_back(Move{Action::kTapCard, static_cast<std::uint8_t>(stock_), static_cast<std::uint8_t>(stock.size - 1),
                          static_cast<std::uint8_t>(waste_), static_cast<std::uint8_t>(std::min<int>(deal_, stock.size))});
@@ -195,10 +199,11 @@ class KlondikeRules : public Family {
     if (f.empty()) return rankOf(card) == 1;
     return suitOf(f.top()) == suitOf(card) && rankOf(card) == rankOf(f.top()) + 1;
   }
-  static bool fitsColumn(CardByte card, const Pile& col) {
+  bool fitsColumn(CardByte card, const Pile& col) const {
     if (col.empty()) return rankOf(card) == 13;
     const CardByte top = col.top();
-    return isFaceUp(top) && colourOf(top) != colourOf(card) && rankOf(top) == rankOf(card) + 1;
+    const bool follows = inSuit_ ? suitOf(top) == suitOf(card) : colourOf(top) != colourOf(card);
+    return isFaceUp(top) && follows && rankOf(top) == rankOf(card) + 1;
   }
   int foundationFor(const Position& p, CardByte card) const {
     for (int f : foundations_)
@@ -220,7 +225,8 @@ class KlondikeRules : public Family {
   }
   bool safeHome(const Position& p, CardByte card) const {
     const int r = rankOf(card);
-    if (r <= 2) return true;
+    // In suit, only the card below could be built on it, and that one is home already (with one pack).
+    if (r <= 2 || (inSuit_ && foundations_.size() <= 4)) return true;
     const int s = suitOf(card);
     for (int other = 0; other < 4; ++other) {
       // Its own suit counts too with two packs: the other copy of the card two below.
@@ -241,6 +247,7 @@ class KlondikeRules : public Family {
   }
 
   int deal_;
+  bool inSuit_ = false;
   int redeals_;
   int stock_ = -1;
   int waste_ = -1;
