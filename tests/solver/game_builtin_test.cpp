@@ -86,8 +86,10 @@ TEST_P(BuiltIn, DealReplaysToAWinAndIsDealtFirst) {
   EXPECT_EQ(r.deal, deal) << "the program's deal and the recorded one differ";
   EXPECT_EQ(deal.size(), expectedLength(game));
 
+  // A fresh installation (settings of its own, no game started yet): the first start deals the
+  // built-in deal.
+  solver::HeadlessGame::initEngine();
   solver::HeadlessGame g;
-  // A fresh installation: the first start deals the built-in deal.
   ASSERT_TRUE(g.start(game));
   EXPECT_EQ(g.state(), deal) << "the first start did not deal the built-in deal";
   EXPECT_EQ(g.game()->firstTurnState(), deal) << "a restart would not replay the built-in deal";
