@@ -38,7 +38,7 @@ class AcesUpFamily final : public Family {
     for (int from : sources) {
       const Pile& pile = p.pile(from);
       if (pile.empty()) continue;
-      if (outranked(p, from, pile.top())) add(from, discard_);
+      if (outranked(p, from, pile.top(), false) || outrankedWhileLifted(p, from)) add(from, discard_);
       for (int c : columns_)
         if (c != from && p.pile(c).empty()) add(from, c);
     }
@@ -75,7 +75,8 @@ class AcesUpFamily final : public Family {
   }
 
   bool prune(const Position& p, const Move& m, const Move* previous) const override {
-    if (m.action != Action::kDrag || m.to == discard_) return false;
+    if (m.action != Action::kDrag) return false;
+    if (m.to == discard_) return !outranked(p, m.from, p.pile(m.from).top(), false);
     // A lone column card into an empty column only reorders the columns, which matters for nothing
     // once the stock is empty, and with cards to deal only for where they fall: keep it then.
     if (m.from != stock_ && p.pile(m.from).size == 1 && p.pile(stock_).empty()) return true;
@@ -97,14 +98,28 @@ class AcesUpFamily final : public Family {
 
  private:
   // Another column shows a higher card of the same suit.
-  bool outranked(const Position& p, int from, CardByte card) const {
+  bool outranked(const Position& p, int from, CardByte card, bool lifted) const {
     for (int c : columns_) {
       const Pile& column = p.pile(c);
-      if (c == from || column.empty()) continue;
-      if (suitOf(column.top()) == suitOf(card) && pokerRank(column.top()) > pokerRank(card)) return true;
+      if (c == from && !lifted) continue;
+      // While the card is dragged its own column shows the card under it.
+      const int size = c == from ? column.size - 1 : column.size;
+      if (size <= 0) continue;
+      const CardByte top = column.at(size - 1);
+      if (suitOf(top) == suitOf(card) && pokerRank(top) > pokerRank(card)) return true;
     }
     return false;
   }
+
+  // FIXME: the game judges a dragged card against its own column too, where the card under it then
+  // shows, so a card lying on a higher card of its suit can be dragged to the discard (a tap refuses
+  // it). The generator lists that move, since the game takes it, but the search never makes it, so
+  // that no win depends on it.
+  bool outrankedWhileLifted(const Position& p, int from) const {
+    const Pile& pile = p.pile(from);
+    return isColumn(from) && pile.size >= 2 && outranked(p, from, pile.top(), true);
+  }
+  bool isColumn(int h) const { return std::find(columns_.begin(), columns_.end(), h) != columns_.end(); }
 
   int stock_;
   int discard_;

@@ -21,7 +21,7 @@ namespace {
 constexpr int kRows = 4;
 constexpr int kColumns = 13;
 constexpr int kCells = kRows * kColumns;
-constexpr int kGaps = 4;
+constexpr int kGapCount = 4;
 constexpr int kKing = 13;
 constexpr int kGapBits = 6;
 
@@ -153,7 +153,7 @@ class GapsFamily final : public Family {
       if (i % kColumns < run[static_cast<std::size_t>(i / kColumns)]) continue;
       Pile& c = cell(p, i);
       if (c.empty()) {
-        if (gapCount < kGaps) gaps |= static_cast<std::uint64_t>(i) << (kGapBits * gapCount);
+        if (gapCount < kGapCount) gaps |= static_cast<std::uint64_t>(i) << (kGapBits * gapCount);
         ++gapCount;
         continue;
       }
@@ -174,7 +174,7 @@ class GapsFamily final : public Family {
     std::uint64_t gaps = 0;
     for (int k = 0; k < 4; ++k) gaps |= static_cast<std::uint64_t>(static_cast<std::uint16_t>(u.saved[k])) << (16 * k);
     std::array<bool, kCells> wasGap{};
-    for (int k = 0; k < u.cards && k < kGaps; ++k) wasGap[(gaps >> (kGapBits * k)) & 63u] = true;
+    for (int k = 0; k < u.cards && k < kGapCount; ++k) wasGap[(gaps >> (kGapBits * k)) & 63u] = true;
     std::array<int, kRows> run{};
     for (int r = 0; r < kRows; ++r) run[static_cast<std::size_t>(r)] = prefix(p, r);
     std::vector<CardByte> dealt;

@@ -4,6 +4,7 @@
 // row: the first row in Osmosis, the row just above in Osmosis by the Book. The stock turns one card
 // (three in Osmosis by the Book) onto the waste; Osmosis never redeals, the book's game always may.
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -125,10 +126,21 @@ class OsmosisFamily final : public Family {
     return true;
   }
 
-  std::vector<std::vector<int>> interchangeable() const override {
-    // In Osmosis the three other rows all refer to the first one and are alike.
-    if (book_) return {};
-    return {{rows_[0], rows_[1], rows_[2]}};
+  std::uint64_t hash(const Position& p) const override {
+    // The reserves are alike. A row's rules read only which ranks it holds and its suit, so a row is
+    // keyed by the set of its cards; in Osmosis the three rows that refer to the first are alike too.
+    std::vector<std::uint64_t> reserves;
+    for (int r : reserves_) reserves.push_back(hashPile(p.pile(r)));
+    std::sort(reserves.begin(), reserves.end());
+    std::vector<std::uint64_t> rows;
+    for (int r : rows_) rows.push_back(cardSet(p.pile(r)));
+    if (!book_) std::sort(rows.begin(), rows.begin() + kFirstRow);
+    std::uint64_t key = mix(0x05u, static_cast<std::uint64_t>(p.redealsLeft + 2));
+    key = mix(key, hashPile(p.pile(stock_)));
+    key = mix(key, hashPile(p.pile(waste_)));
+    for (std::uint64_t v : reserves) key = mix(key, v);
+    for (std::uint64_t v : rows) key = mix(key, v);
+    return key;
   }
 
   bool forcedMove(const Position& p, Move& out) const override {
@@ -162,6 +174,12 @@ class OsmosisFamily final : public Family {
 
  private:
   int turnCount() const { return book_ ? 3 : 1; }
+  // One bit per serial: one pack, so a row's cards as a set.
+  static std::uint64_t cardSet(const Pile& pile) {
+    std::uint64_t bits = 0;
+    for (int i = 0; i < pile.size; ++i) bits |= std::uint64_t{1} << (serialOf(pile.at(i)) - 1);
+    return bits;
+  }
   bool redealAllowed(const Position& p) const {
     return (p.redealsLeft == -1 || p.redealsLeft > 0) && p.pile(stock_).empty();
   }
