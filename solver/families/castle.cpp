@@ -79,8 +79,39 @@ class CastleFamily final : public Family {
     // An ace from one foundation to an empty one changes nothing but the foundations' order; so does a
     // lone card moved into an empty row for the rows.
     if (isFoundation(m.from) && isFoundation(m.to)) return true;
-    return isRow(m.from) && isRow(m.to) && p.pile(m.from).size == 1 && p.pile(m.to).empty();
+    if (!isRow(m.to) || !p.pile(m.to).empty()) return false;
+    if (isRow(m.from) && p.pile(m.from).size == 1) return true;
+    // The empty rows are alike: one of them is enough.
+    for (int r : rows_) {
+      if (r == m.to) break;
+      if (p.pile(r).empty() && r != m.from) return true;
+    }
+    return false;
   }
+
+  // A guide for the best-first search: cards home, built sequences, empty rows, and how deep the next
+  // card each foundation wants lies buried.
+  int score(const Position& p) const override {
+    int s = 0;
+    std::vector<int> wanted(4, 1);
+    for (int f : foundations_) {
+      const Pile& home = p.pile(f);
+      s += home.size * 100;
+      if (!home.empty()) wanted[static_cast<std::size_t>(suitOf(home.top()))] = rankOf(home.top()) + 1;
+    }
+    for (int r : rows_) {
+      const Pile& row = p.pile(r);
+      if (row.empty()) s += 60;
+      for (int i = 0; i < row.size; ++i) {
+        const CardByte card = row.at(i);
+        if (i > 0 && rowBuilds(row.at(i - 1), card)) s += 12;
+        if (rankOf(card) == wanted[static_cast<std::size_t>(suitOf(card))]) s -= 8 * (row.size - 1 - i);
+      }
+    }
+    return s;
+  }
+
+  SearchStyle style() const override { return SearchStyle::kBestFirst; }
 
   int priority(const Position& p, const Move& m) const override {
     if (isFoundation(m.to)) return 100;
@@ -113,12 +144,11 @@ class CastleFamily final : public Family {
     return suitOf(foundation.top()) == suitOf(card) && rankOf(card) == rankOf(foundation.top()) + 1;
   }
 
-  bool rowTakes(const Pile& row, CardByte card) const {
-    if (row.empty()) return true;
-    const CardByte outer = row.top();
+  bool rowBuilds(CardByte outer, CardByte card) const {
     if (fortress_ && suitOf(outer) != suitOf(card)) return false;
     return rankOf(outer) == rankOf(card) + 1;
   }
+  bool rowTakes(const Pile& row, CardByte card) const { return row.empty() || rowBuilds(row.top(), card); }
 
   bool fortress_;
   std::vector<int> foundations_;
