@@ -58,6 +58,16 @@ class Family {
   // A guide for best-first search: higher is closer to a win.
   virtual int score(const Position& position) const { return 0; }
   virtual SearchStyle style() const { return SearchStyle::kDepthFirst; }
+  // True when any arrangement of the deal's cards over the places the deal fills is a deal the game
+  // could make (the deal does not look at the cards, as when aces are taken out or a base card chosen):
+  // the tool then makes seeded deals by shuffling the cards of one real deal over its places.
+  virtual bool permutableDeal() const { return true; }
+  // True when the result of this move depends on chance the solver does not model (a re-deal that
+  // shuffles): the agreement test then checks only that both sides offer the move.
+  virtual bool resultIsChance(const Move& move) const { return false; }
+  // False when an exhausted search does not prove a loss (the family leaves out moves whose result is
+  // chance): the search then answers "gave up" instead of "lost".
+  virtual bool lossIsProof() const { return true; }
   // A short note on how the family treats chance inside play (a re-deal's shuffle, a computer player),
   // empty when there is none.
   virtual std::string chanceNote() const { return {}; }

@@ -40,5 +40,7 @@ struct Undo {
 
 // "drag 3:5>8", "tapcard 0:23", "tapholder 0": a short text form for logs and the tool's output.
 std::string describe(const Move& move);
+// Reads the text form back; false when it is not one.
+bool parseMove(const std::string& text, Move& out);
 
 }  // namespace solver

@@ -209,8 +209,10 @@ Result bestFirst(const Family& family, const Position& start, const Limits& limi
 }  // namespace
 
 Result solve(const Family& family, const Position& start, const Limits& limits) {
-  return family.style() == SearchStyle::kBestFirst ? bestFirst(family, start, limits)
-                                                   : depthFirst(family, start, limits);
+  Result r = family.style() == SearchStyle::kBestFirst ? bestFirst(family, start, limits)
+                                                       : depthFirst(family, start, limits);
+  if (r.verdict == Verdict::kLost && !family.lossIsProof()) r.verdict = Verdict::kGaveUp;
+  return r;
 }
 
 }  // namespace solver

@@ -5,6 +5,7 @@
 
 #include "engine/engine.h"
 #include "game/card_game.h"
+#include "online/builtin_deals.h"
 #include "pieces/menu_bit.h"
 #include "stats/stat_tracking.h"
 #include "table/tarrow_solitaire.h"
@@ -86,10 +87,9 @@ void TarrowSolitaire::loadDealAsStart(const std::string& deal) {
   updateCanPlay();
 }
 
-// The known-winnable deal supply. FIXME: the challenge server client fills these in; until it exists
-// no game has a known-winnable deal, so the shuffled deal stays.
-std::string TarrowSolitaire::winnableBoardForGame(TWGames) {
-  return {};
+// The known-winnable deal a first-time player of a game gets: the built-in deal of that game.
+std::string TarrowSolitaire::winnableBoardForGame(TWGames index) {
+  return builtInDealFor(index);
 }
 std::string TarrowSolitaire::boardForGame(TWGames) {
   return {};

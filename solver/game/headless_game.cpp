@@ -207,11 +207,17 @@ int HeadlessGame::score() const {
   return game_ ? game_->getScore() : 0;
 }
 
+// Timers and actions only: nothing here needs the table drawn, and drawing is most of a frame's cost.
 void HeadlessGame::settle() {
   eng::Director* director = eng::Director::getInstance();
   eng::Scene* scene = director->getRunningScene();
-  for (int i = 0; i < kSettleMaxSteps && anythingMoves(scene); ++i) director->stepFrame(kSettleStepSeconds);
-  for (int i = 0; i < kSettleTailFrames; ++i) director->stepFrame(kFrameSeconds);
+  auto step = [director](float dt) {
+    director->getScheduler()->update(dt);
+    director->getActionManager()->update(dt);
+    eng::PoolManager::getInstance()->getCurrentPool()->clear();
+  };
+  for (int i = 0; i < kSettleMaxSteps && anythingMoves(scene); ++i) step(kSettleStepSeconds);
+  for (int i = 0; i < kSettleTailFrames; ++i) step(kFrameSeconds);
 }
 
 bool HeadlessGame::tap(Bit* touched) {
@@ -334,22 +340,45 @@ std::vector<Accepted> acceptedActions(HeadlessGame& g) {
   for (int h = 0; h < n; ++h) {
     BitHolder* holder = BitHolder::getUndoBitFor(h);
     if (holder->getTag() == role::kExcluded) continue;
-    if (!reachable(holder)) continue;
-    const std::vector<Card*> cards = cardsOf(holder);
-    const int count = static_cast<int>(cards.size());
-    for (int i = 0; i < count; ++i) {
-      if (!touchable(holder, cards[static_cast<std::size_t>(i)])) continue;
-      for (int t = 0; t < n; ++t) {
-        if (t == h) continue;
+    // An undo rebuilds the table from the state string, and copies of one card may trade places: each
+    // card is looked up by its place again after every try.
+    const int count = static_cast<int>(cardsOf(holder).size());
+    for (int i = 0; reachable(holder) && i < count; ++i) {
+      auto touchableNow = [&] {
+        auto* card = dynamic_cast<Card*>(g.cardAt(h, i));
+        return card && touchable(holder, card);
+      };
+      if (!touchableNow()) continue;
+      // Which holders take the lifted piece, asked as the touch code asks while the finger moves; only
+      // those drops are then made for real.
+      std::vector<int> targets;
+      Lift lift;
+      if (liftPiece(g.table(), g.game(), g.cardAt(h, i), lift)) {
+        for (int t = 0; t < n; ++t) {
+          BitHolder* to = BitHolder::getUndoBitFor(t);
+          if (t != h && reachable(to) && to->canDropBitAtPoint(lift.piece, to->getPosition()) &&
+              g.game()->canBitMoveFromTo(lift.piece, lift.source, to))
+            targets.push_back(t);
+        }
+        lift.piece->setPickedUp(false);
+        if (lift.homeParent && lift.source) lift.source->cancelDragBit(lift.piece);
+        lift.piece->release();
+        g.settle();
+      }
+      for (int t : targets) {
+        if (!touchableNow()) break;
         const Move m{Action::kDrag, static_cast<std::uint8_t>(h), static_cast<std::uint8_t>(i),
                      static_cast<std::uint8_t>(t), static_cast<std::uint8_t>(count - i)};
         if (g.play(m)) out.push_back({m, g.state()});
         takeBack();
       }
+      if (!touchableNow()) continue;
       const Move tapMove{Action::kTapCard, static_cast<std::uint8_t>(h), static_cast<std::uint8_t>(i), 0, 1};
       if (g.play(tapMove)) out.push_back({tapMove, g.state()});
       takeBack();
     }
+    // Holders are tapped even when hidden: some games offer the same action through a menu-bar button
+    // in the orientation that hides the holder (the Gaps games' re-deal).
     const Move holderMove{Action::kTapHolder, static_cast<std::uint8_t>(h), 0, 0, 0};
     if (g.play(holderMove)) out.push_back({holderMove, g.state()});
     takeBack();

@@ -27,4 +27,19 @@ Replay replaySolution(HeadlessGame& game, const std::string& deal, const std::ve
   return r;
 }
 
+std::vector<std::string> playingScript(const Replay& replay) {
+  std::vector<std::string> lines;
+  for (const std::string& move : replay.script) {
+    lines.push_back(move);
+    lines.push_back("frames " + std::to_string(kScriptSettleFrames));
+  }
+  return lines;
+}
+
+std::string dealScript(const std::string& deal, const Replay& replay) {
+  std::string text = "load " + deal + "\nframes " + std::to_string(kScriptLoadFrames);
+  for (const std::string& line : playingScript(replay)) text += "\n" + line;
+  return text;
+}
+
 }  // namespace solver

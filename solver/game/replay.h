@@ -24,6 +24,15 @@ struct Replay {
   std::vector<std::string> script;
 };
 
+// Frames a script waits after a move, so the program's animations end before the next touch.
+inline constexpr int kScriptSettleFrames = 40;
+inline constexpr int kScriptLoadFrames = 60;
+
+// The script lines that play `replay` on from the position in play: each move, then a wait.
+std::vector<std::string> playingScript(const Replay& replay);
+// The whole script for a deal: its `load`, then `playingScript`, one command a line.
+std::string dealScript(const std::string& deal, const Replay& replay);
+
 // Loads `deal` into `game` (already started with the deal's catalogue index) and plays the moves,
 // ending with checkForWinner().
 Replay replaySolution(HeadlessGame& game, const std::string& deal, const std::vector<Move>& moves);
