@@ -72,6 +72,9 @@ class BisleyFamily final : public Family {
     return false;
   }
 
+  // The deal sets each ace out on the foundation of its suit.
+  bool permutableDeal() const override { return false; }
+
   bool prune(const Position&, const Move& m, const Move* previous) const override {
     // Straight back: every card lies face up, so that is the position before.
     return previous && previous->from == m.to && previous->to == m.from;

@@ -112,6 +112,8 @@ class CastleFamily final : public Family {
   }
 
   SearchStyle style() const override { return SearchStyle::kBestFirst; }
+  // Beleaguered Castle's deal sets the aces out on the foundations.
+  bool permutableDeal() const override { return fortress_; }
 
   int priority(const Position& p, const Move& m) const override {
     if (isFoundation(m.to)) return 100;

@@ -77,9 +77,9 @@ class GapsFamily final : public Family {
     return true;
   }
 
-  bool prune(const Position&, const Move& m, const Move*) const override {
-    return montana_ && m.action == Action::kTapHolder;
-  }
+  bool prune(const Position&, const Move& m, const Move*) const override { return resultIsChance(m); }
+  bool resultIsChance(const Move& m) const override { return montana_ && m.action == Action::kTapHolder; }
+  bool lossIsProof() const override { return !montana_; }
 
   int priority(const Position& p, const Move& m) const override {
     if (m.action == Action::kTapHolder) return -1000;

@@ -112,6 +112,9 @@ class RoyalParadeFamily final : public Family {
     return m.action == Action::kDrag && fromPlace >= 0 && placeIndex(m.to) >= 0 && holdsParade(p, fromPlace);
   }
 
+  // The deal sets the first 2, 3 and 4 at the head of their rows.
+  bool permutableDeal() const override { return false; }
+
   int priority(const Position&, const Move& m) const override { return m.action == Action::kDrag ? 10 : 0; }
 
   int score(const Position& p) const override {
