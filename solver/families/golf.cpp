@@ -95,13 +95,13 @@ class GolfFamily final : public Family {
   }
 
   std::uint64_t hash(const Position& p) const override {
-    // Only the waste's top card matters to the rules; the stock is known from its size.
+    // The rules read ranks only, and of the waste only its top card; the stock is known from its size.
     std::vector<std::uint64_t> layout;
-    for (int h : piles_) layout.push_back(hashPile(p.pile(h)));
+    for (int h : piles_) layout.push_back(rankKey(p.pile(h)));
     if (layout_ == Layout::kColumns) std::sort(layout.begin(), layout.end());
     const Pile& waste = p.pile(waste_);
     std::uint64_t key = mix(0x901fu, p.pile(stock_).size);
-    key = mix(key, waste.empty() ? 0 : waste.top() & kSerialMask);
+    key = mix(key, waste.empty() ? 0 : static_cast<std::uint64_t>(rankOf(waste.top())));
     for (std::uint64_t v : layout) key = mix(key, v);
     return key;
   }
@@ -128,6 +128,12 @@ class GolfFamily final : public Family {
   }
 
  private:
+  static std::uint64_t rankKey(const Pile& pile) {
+    std::uint64_t key = 0x7u + pile.size;
+    for (int i = 0; i < pile.size; ++i) key = mix(key, static_cast<std::uint64_t>(rankOf(pile.at(i))));
+    return key;
+  }
+
   bool free(const Position& p, std::size_t i) const {
     if (layout_ == Layout::kColumns) return true;
     const Covers c = covers_[i];
