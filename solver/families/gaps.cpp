@@ -110,7 +110,7 @@ class GapsFamily final : public Family {
     return s + p.redealsLeft * 5;
   }
 
-  SearchStyle style() const override { return SearchStyle::kBestFirst; }
+  SearchStyle style() const override { return SearchStyle::kDepthFirst; }
 
   std::string chanceNote() const override {
     if (!montana_) return {};
