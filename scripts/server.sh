@@ -165,18 +165,24 @@ cmd_start() {
   pass=$(cat "$state/secrets/db.password")
   (
     umask 077
-    node -e '
-      const [port, pgPort, pass, appId, keyFile, origin, log, user, db, logs] = process.argv.slice(1);
+    # The password goes through the environment, not the command line that any user may list.
+    DB_PASSWORD=$pass node -e '
+      const pass = process.env.DB_PASSWORD;
+      const [port, pgPort, appId, keyFile, origin, log, user, db, logs, workers] = process.argv.slice(1);
       console.log(JSON.stringify({
         port: Number(port),
         databaseURI: `postgres://${user}:${encodeURIComponent(pass)}@127.0.0.1:${pgPort}/${db}`,
         appId, masterKeyFile: keyFile, allowOrigin: origin, accessLog: log || undefined, logsFolder: logs,
-      }, null, 2));' "$port" "$pg_port" "$pass" "$app_id" "$state/secrets/master.key" \
+        workers: Number(workers) || 1,
+      }, null, 2));' "$port" "$pg_port" "$app_id" "$state/secrets/master.key" \
       "${TARROW_ALLOWED_ORIGIN:-https://play.tarrow-solitaire.app}" "${TARROW_ACCESS_LOG:-}" "$pg_user" "$db_name" "$state/logs" \
+      "${TARROW_SERVER_WORKERS:-1}" \
       >"$state/secrets/config.json"
   )
   echo "http://127.0.0.1:$port" >"$state/address"
-  setsid nohup node "$server_src/index.js" "$state/secrets/config.json" >>"$state/server.log" 2>&1 </dev/null &
+  # Run from the state folder, so that nothing the server writes lands in the caller's folder.
+  (cd "$state" && PARSE_SERVER_LOGS_FOLDER="$state/logs" exec setsid nohup node "$server_src/index.js" \
+    "$state/secrets/config.json" >>"$state/server.log" 2>&1 </dev/null) &
   echo $! >"$state/server.pid"
   local i
   for i in $(seq 1 120); do
