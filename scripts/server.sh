@@ -238,7 +238,7 @@ master_post() {
 find_solver() {
   if [ -n "${TARROW_SOLVER:-}" ]; then echo "$TARROW_SOLVER"; return; fi
   local c
-  for c in "$root"/build/*/tools/tarrow-solver "$root"/build/*/solver/tarrow-solver; do
+  for c in "$root"/build/release/app/tarrow-solver "$root"/build/*/app/tarrow-solver; do
     [ -x "$c" ] && { echo "$c"; return; }
   done
   command -v tarrow-solver || true
@@ -270,11 +270,23 @@ cmd_seed() {
     [ -n "$solver" ] || die "tarrow-solver not found (build it, or set TARROW_SOLVER, or seed --from FILE)"
     : >"$lines"
     local g
+    local rc
     for g in $(node -e 'console.log(require(process.argv[1]).SERVED.join(" "))' "$server_src/games.js"); do
-      "$solver" --generate "$per_game" --game "$g" --out "$state/seed-$g.jsonl" ||
-        die "tarrow-solver failed for game $g"
-      cat "$state/seed-$g.jsonl" >>"$lines"
-      rm -f "$state/seed-$g.jsonl"
+      rc=0
+      # shellcheck disable=SC2086
+      "$solver" --generate "$per_game" --game "$g" --out "$state/seed-$g.jsonl" ${TARROW_SOLVER_ARGS:-} \
+        >/dev/null 2>"$state/seed-$g.err" || rc=$?
+      case $rc in
+        0) ;;
+        # Fewer winnable deals found than asked: the ones found are served.
+        1) echo "game $g: $(tail -n1 "$state/seed-$g.err")" >&2 ;;
+        *)
+          echo "game $g: the solver cannot deal it, so it has no server deals ($(tail -n1 "$state/seed-$g.err"))" >&2
+          rm -f "$state/seed-$g.jsonl"
+          ;;
+      esac
+      [ -f "$state/seed-$g.jsonl" ] && cat "$state/seed-$g.jsonl" >>"$lines"
+      rm -f "$state/seed-$g.jsonl" "$state/seed-$g.err"
     done
   fi
   node "$server_src/seed.js" "$(cat "$state/address")" "$app_id" "$state/secrets/master.key" "$lines"
