@@ -175,7 +175,7 @@ cmd_start() {
         appId, masterKeyFile: keyFile, allowOrigin: origin, accessLog: log || undefined, logsFolder: logs,
         workers: Number(workers) || 1,
       }, null, 2));' "$port" "$pg_port" "$app_id" "$state/secrets/master.key" \
-      "${TARROW_ALLOWED_ORIGIN:-https://play.tarrow-solitaire.app}" "${TARROW_ACCESS_LOG:-}" "$pg_user" "$db_name" "$state/logs" \
+      "${TARROW_ALLOWED_ORIGIN:-https://play.tarrow-solitaire.example}" "${TARROW_ACCESS_LOG:-}" "$pg_user" "$db_name" "$state/logs" \
       "${TARROW_SERVER_WORKERS:-1}" \
       >"$state/secrets/config.json"
   )
