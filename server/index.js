@@ -58,11 +58,6 @@ function accessLog(file) {
   };
 }
 
-function msToNextUtcMidnight(now = new Date()) {
-  const next = Date.UTC(now.getUTCFullYear(), now.getUTCMonth(), now.getUTCDate() + 1, 0, 0, 1);
-  return next - now.getTime();
-}
-
 async function publishToday(Parse, cache) {
   try {
     const objects = await challenge.publish(Parse, challenge.dayOf(), false);
@@ -77,7 +72,7 @@ function scheduleMidnight(Parse, cache) {
   const timer = setTimeout(async () => {
     await publishToday(Parse, cache);
     scheduleMidnight(Parse, cache);
-  }, msToNextUtcMidnight());
+  }, challenge.msToNextUtcMidnight());
   timer.unref();
 }
 

@@ -278,4 +278,22 @@ TEST_F(RealServer, ThePublicMayReadTheseClassesAndNothingElse) {
   EXPECT_EQ(parse->countForGame(0), kPerGame);
 }
 
+// Last, because the server comes back on another port: a restart on the same day serves the same
+// challenge, so the player's goals stay.
+TEST_F(RealServer, AServerRestartOnTheSameDayKeepsTheChallengeAndTheGoals) {
+  startClient();
+  const std::string day = store()->getStringForKey("dailyC");
+  setGoals(true);
+  const std::string restart =
+      "TARROW_ACCESS_LOG='" + stateDir() +
+      "/access.log' bash '" TARROW_SOURCE_DIR "/scripts/server.sh' stop && TARROW_ACCESS_LOG='" + stateDir() +
+      "/access.log' bash '" TARROW_SOURCE_DIR "/scripts/server.sh' start >/dev/null";
+  ASSERT_EQ(std::system(restart.c_str()), 0);
+  base = firstLine(stateDir() + "/address");
+  startClient();
+  EXPECT_TRUE(available);
+  EXPECT_EQ(store()->getStringForKey("dailyC"), day);
+  EXPECT_EQ(goalsSet(), 9);
+}
+
 }  // namespace
