@@ -31,6 +31,14 @@ tail -n3 "$work/out" | while read -r g moves score g0 g1 g2 length; do
   [ "$g0$g1$g2" = "000" ] || fail "goals already set on a fresh install"
 done
 
+# A browser page may read from the allowed origin only (the setting's default here).
+allowed=https://play.tarrow-solitaire.example
+for origin in "$allowed" https://elsewhere.example; do
+  got=$(curl -fsS -D - -o /dev/null -H "Origin: $origin" -H "X-Parse-Application-Id: $app_id" \
+    "$base/parse/classes/winnableCounts" | tr -d '\r' | sed -n 's/^access-control-allow-origin: //Ip')
+  [ "$got" = "$allowed" ] || fail "origin $origin was answered with allowed origin '$got'"
+done
+
 # Offline (nothing listens there): quiet, nothing offered, and quick.
 start=$(date +%s)
 "$game_bin" --headless --data-dir "$work/offline" --server "http://127.0.0.1:9" --script "$work/script" \
