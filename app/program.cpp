@@ -13,9 +13,9 @@
 #include <memory>
 
 #include "engine/engine.h"
+#include "online/parse.h"
 #include "platform/app_delegate.h"
 #include "script_runner.h"
-#include "online/parse.h"
 #include "table/tarrow_solitaire.h"
 
 #ifndef TARROW_VERSION

@@ -82,6 +82,12 @@ void TarrowSolitaire::offerWinnableDeal(TWGames index) {
   if (index < 0 || index >= kNumberOfGames) return;
   if (StatTracking::getStatForGame(statStarts, index) != 0 || firstOffer_[static_cast<std::size_t>(index)])
     return;
+  // At start-up the game built for a saved game is only its frame: the saved position replaces it at
+  // once. A deal laid out on it first would still be moving its cards when the player touches them.
+  auto* store = eng::SettingsStore::getInstance();
+  if (initialising_ && store->getBoolForKey("realsave", false) &&
+      store->getIntegerForKey("gameNumber", -1) == index)
+    return;
   firstOffer_[static_cast<std::size_t>(index)] = true;
   const std::string deal = winnableBoardForGame(index);
   if (deal.empty()) return;

@@ -55,6 +55,8 @@ for serial in 1 14 27 40 2; do
     echo "after the tap on $serial and a kill:"; echo "before: $before"; echo "after:  $after"; exit 1
   fi
   start
+  # A resumed table settles for a moment before its cards can be touched.
+  send "frames 120"
   lines=0
 done
 killNow

@@ -120,6 +120,8 @@ while [ "$made" -lt "$kills" ]; do
   checkStats "$stats" "start after kill $made"
   # A start after a won game deals afresh at once; that is the fresh deal of the next game.
   {
+    # A resumed table settles for a moment before its cards can be touched (about a second).
+    echo "frames 120"
     step=$((ordinal % 54))
     if [ "$step" -eq 0 ] || [ "$step" -eq 53 ]; then
       printf '%s\n' "game 1" "frames 5" "print state" "print turns" "print stats"
