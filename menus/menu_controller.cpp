@@ -82,13 +82,14 @@ void MenuController::cancelAndExitMenu() {
 }
 
 bool MenuController::backOutOfMenu() {
-  if (shown(customizeRoot_)) {
-    customizeButton(kTagCustomizeCancel);
-    return true;
-  }
   if (!isVisible()) return false;
   playClick();
-  cancelAndExitMenu();
+  // The customize dialog's cancel also undoes a wallpaper tried in its list.
+  if (shown(customizeRoot_)) {
+    customizeButton(kTagCustomizeCancel);
+  } else {
+    cancelAndExitMenu();
+  }
   return true;
 }
 

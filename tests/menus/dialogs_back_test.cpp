@@ -52,7 +52,7 @@ TEST_F(DialogsTest, RulesFromThePickerAreThoseOfTheSelectedRow) {
   EXPECT_EQ(table()->getCurrentIndex(), kKlondike1Card) << "reading rules starts no game";
 }
 
-TEST_F(DialogsTest, TheWheelScrollsThePickerAfterTheRulesBox) {
+TEST_F(DialogsTest, TheWheelScrollsThePickerAfterAnyDialog) {
   launch(1280, 800);
   openMenu();
   eng::ui::ListView* list = menus()->visibleList();
@@ -71,6 +71,19 @@ TEST_F(DialogsTest, TheWheelScrollsThePickerAfterTheRulesBox) {
   list = menus()->visibleList();
   ASSERT_NE(list, nullptr);
   EXPECT_NE(wheelOverList(*this, list), 0.0f) << "the wheel scrolls the picker after the rules box";
+  // And after the dialogs with lists of their own, closed with their cancel buttons.
+  for (const char* dialog : {"optionsButton", "customizeButton"}) {
+    SCOPED_TRACE(dialog);
+    tapWidget(dialog);
+    step(2);
+    tapWidget("cancelButton");
+    step(2);
+    ASSERT_FALSE(menus()->isVisible());
+    openMenu();
+    list = menus()->visibleList();
+    ASSERT_NE(list, nullptr);
+    EXPECT_NE(wheelOverList(*this, list), 0.0f);
+  }
 }
 
 // What each menu or dialog is, how it is opened, and whether it is still shown.
