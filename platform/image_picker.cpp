@@ -277,6 +277,10 @@ void ImagePicker::pickImage(ImagePickerDelegate* delegate) {
   ++generation_;
   open_ = true;
   setMessage("");
+  if (chooser_ == Chooser::kHost) {
+    if (!hostOpener_ || !hostOpener_()) finishImage(nullptr);
+    return;
+  }
   if (chooser_ == Chooser::kSystem && hasDisplay() && onPath(kChooserProgram)) {
     openSystemChooser();
     return;

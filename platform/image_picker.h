@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -44,6 +45,8 @@ class ImagePicker {
     kSystem,
     // Only a dropped file or a script's answer (headless runs and tests).
     kNone,
+    // The host application's picker (a phone host), opened through the host opener.
+    kHost,
   };
 
   static ImagePicker* getInstance();
@@ -66,6 +69,12 @@ class ImagePicker {
 
   bool isOpen() const { return open_.load(); }
   void setChooser(Chooser chooser) { chooser_ = chooser; }
+  // Opens the host application's picker and answers whether it could: a host that has none (false)
+  // closes the picker at once with nothing. Setting one makes the host's picker the chooser.
+  void setHostOpener(std::function<bool()> opener) {
+    hostOpener_ = std::move(opener);
+    chooser_ = Chooser::kHost;
+  }
   Chooser chooser() const { return chooser_; }
   // Why the last picture was refused or the last answer failed ("" when it was accepted).
   std::string lastMessage() const;
@@ -95,4 +104,5 @@ class ImagePicker {
   mutable std::mutex messageMutex_;
   std::string message_;
   bool dropWatchInstalled_ = false;
+  std::function<bool()> hostOpener_;
 };
