@@ -165,18 +165,24 @@ cmd_start() {
   pass=$(cat "$state/secrets/db.password")
   (
     umask 077
-    node -e '
-      const [port, pgPort, pass, appId, keyFile, origin, log, user, db, logs] = process.argv.slice(1);
+    # The password goes through the environment, not the command line that any user may list.
+    DB_PASSWORD=$pass node -e '
+      const pass = process.env.DB_PASSWORD;
+      const [port, pgPort, appId, keyFile, origin, log, user, db, logs, workers] = process.argv.slice(1);
       console.log(JSON.stringify({
         port: Number(port),
         databaseURI: `postgres://${user}:${encodeURIComponent(pass)}@127.0.0.1:${pgPort}/${db}`,
         appId, masterKeyFile: keyFile, allowOrigin: origin, accessLog: log || undefined, logsFolder: logs,
-      }, null, 2));' "$port" "$pg_port" "$pass" "$app_id" "$state/secrets/master.key" \
-      "${TARROW_ALLOWED_ORIGIN:-https://play.tarrow-solitaire.app}" "${TARROW_ACCESS_LOG:-}" "$pg_user" "$db_name" "$state/logs" \
+        workers: Number(workers) || 1,
+      }, null, 2));' "$port" "$pg_port" "$app_id" "$state/secrets/master.key" \
+      "${TARROW_ALLOWED_ORIGIN:-https://play.tarrow-solitaire.example}" "${TARROW_ACCESS_LOG:-}" "$pg_user" "$db_name" "$state/logs" \
+      "${TARROW_SERVER_WORKERS:-1}" \
       >"$state/secrets/config.json"
   )
   echo "http://127.0.0.1:$port" >"$state/address"
-  setsid nohup node "$server_src/index.js" "$state/secrets/config.json" >>"$state/server.log" 2>&1 </dev/null &
+  # Run from the state folder, so that nothing the server writes lands in the caller's folder.
+  (cd "$state" && PARSE_SERVER_LOGS_FOLDER="$state/logs" exec setsid nohup node "$server_src/index.js" \
+    "$state/secrets/config.json" >>"$state/server.log" 2>&1 </dev/null) &
   echo $! >"$state/server.pid"
   local i
   for i in $(seq 1 120); do
@@ -232,7 +238,7 @@ master_post() {
 find_solver() {
   if [ -n "${TARROW_SOLVER:-}" ]; then echo "$TARROW_SOLVER"; return; fi
   local c
-  for c in "$root"/build/*/tools/tarrow-solver "$root"/build/*/solver/tarrow-solver; do
+  for c in "$root"/build/release/app/tarrow-solver "$root"/build/*/app/tarrow-solver; do
     [ -x "$c" ] && { echo "$c"; return; }
   done
   command -v tarrow-solver || true
@@ -264,11 +270,23 @@ cmd_seed() {
     [ -n "$solver" ] || die "tarrow-solver not found (build it, or set TARROW_SOLVER, or seed --from FILE)"
     : >"$lines"
     local g
+    local rc
     for g in $(node -e 'console.log(require(process.argv[1]).SERVED.join(" "))' "$server_src/games.js"); do
-      "$solver" --generate "$per_game" --game "$g" --out "$state/seed-$g.jsonl" ||
-        die "tarrow-solver failed for game $g"
-      cat "$state/seed-$g.jsonl" >>"$lines"
-      rm -f "$state/seed-$g.jsonl"
+      rc=0
+      # shellcheck disable=SC2086
+      "$solver" --generate "$per_game" --game "$g" --out "$state/seed-$g.jsonl" ${TARROW_SOLVER_ARGS:-} \
+        >/dev/null 2>"$state/seed-$g.err" || rc=$?
+      case $rc in
+        0) ;;
+        # Fewer winnable deals found than asked: the ones found are served.
+        1) echo "game $g: $(tail -n1 "$state/seed-$g.err")" >&2 ;;
+        *)
+          echo "game $g: the solver cannot deal it, so it has no server deals ($(tail -n1 "$state/seed-$g.err"))" >&2
+          rm -f "$state/seed-$g.jsonl"
+          ;;
+      esac
+      [ -f "$state/seed-$g.jsonl" ] && cat "$state/seed-$g.jsonl" >>"$lines"
+      rm -f "$state/seed-$g.jsonl" "$state/seed-$g.err"
     done
   fi
   node "$server_src/seed.js" "$(cat "$state/address")" "$app_id" "$state/secrets/master.key" "$lines"

@@ -216,9 +216,11 @@ void TarrowSolitaire::shutDown() {
   }
   delete menuController_;
   menuController_ = nullptr;
-  // Replies still on their way find no client and are dropped.
+  // Replies still on their way find no client and are dropped; the HTTP workers stop here, before the
+  // engine's scheduler they post completions to goes away.
   delete parse_;
   parse_ = nullptr;
+  eng::HttpClient::destroyInstance();
   // The touchable list holds the bar pieces for the whole run; let them go with the table.
   for (MenuBit*& piece : menuBar_) {
     if (!piece) continue;

@@ -14,6 +14,12 @@ function dayOf(date = new Date()) {
   return date.toISOString().slice(0, 10);
 }
 
+// Time until one second past the next midnight UTC, when the new day's challenge is published.
+function msToNextUtcMidnight(now = new Date()) {
+  const next = Date.UTC(now.getUTCFullYear(), now.getUTCMonth(), now.getUTCDate() + 1, 0, 0, 1);
+  return next - now.getTime();
+}
+
 // A generator of whole numbers below n, fixed by its seed text.
 function chooser(seedText) {
   let counter = 0;
@@ -72,4 +78,4 @@ async function publish(Parse, day, replace) {
   return objects;
 }
 
-module.exports = { CLASS, dayOf, publish, todaysChallenge };
+module.exports = { CLASS, dayOf, msToNextUtcMidnight, publish, todaysChallenge };

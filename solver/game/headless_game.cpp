@@ -207,11 +207,17 @@ int HeadlessGame::score() const {
   return game_ ? game_->getScore() : 0;
 }
 
+// Timers and actions only: nothing here needs the table drawn, and drawing is most of a frame's cost.
 void HeadlessGame::settle() {
   eng::Director* director = eng::Director::getInstance();
   eng::Scene* scene = director->getRunningScene();
-  for (int i = 0; i < kSettleMaxSteps && anythingMoves(scene); ++i) director->stepFrame(kSettleStepSeconds);
-  for (int i = 0; i < kSettleTailFrames; ++i) director->stepFrame(kFrameSeconds);
+  auto step = [director](float dt) {
+    director->getScheduler()->update(dt);
+    director->getActionManager()->update(dt);
+    eng::PoolManager::getInstance()->getCurrentPool()->clear();
+  };
+  for (int i = 0; i < kSettleMaxSteps && anythingMoves(scene); ++i) step(kSettleStepSeconds);
+  for (int i = 0; i < kSettleTailFrames; ++i) step(kFrameSeconds);
 }
 
 bool HeadlessGame::tap(Bit* touched) {
@@ -343,8 +349,24 @@ std::vector<Accepted> acceptedActions(HeadlessGame& g) {
         return card && touchable(holder, card);
       };
       if (!touchableNow()) continue;
-      for (int t = 0; t < n; ++t) {
-        if (t == h || !touchableNow()) continue;
+      // Which holders take the lifted piece, asked as the touch code asks while the finger moves; only
+      // those drops are then made for real.
+      std::vector<int> targets;
+      Lift lift;
+      if (liftPiece(g.table(), g.game(), g.cardAt(h, i), lift)) {
+        for (int t = 0; t < n; ++t) {
+          BitHolder* to = BitHolder::getUndoBitFor(t);
+          if (t != h && reachable(to) && to->canDropBitAtPoint(lift.piece, to->getPosition()) &&
+              g.game()->canBitMoveFromTo(lift.piece, lift.source, to))
+            targets.push_back(t);
+        }
+        lift.piece->setPickedUp(false);
+        if (lift.homeParent && lift.source) lift.source->cancelDragBit(lift.piece);
+        lift.piece->release();
+        g.settle();
+      }
+      for (int t : targets) {
+        if (!touchableNow()) break;
         const Move m{Action::kDrag, static_cast<std::uint8_t>(h), static_cast<std::uint8_t>(i),
                      static_cast<std::uint8_t>(t), static_cast<std::uint8_t>(count - i)};
         if (g.play(m)) out.push_back({m, g.state()});

@@ -31,6 +31,14 @@ tail -n3 "$work/out" | while read -r g moves score g0 g1 g2 length; do
   [ "$g0$g1$g2" = "000" ] || fail "goals already set on a fresh install"
 done
 
+# A browser page may read from the allowed origin only (the setting's default here).
+allowed=https://play.tarrow-solitaire.example
+for origin in "$allowed" https://elsewhere.example; do
+  got=$(curl -fsS -D - -o /dev/null -H "Origin: $origin" -H "X-Parse-Application-Id: $app_id" \
+    "$base/parse/classes/winnableCounts" | tr -d '\r' | sed -n 's/^access-control-allow-origin: //Ip')
+  [ "$got" = "$allowed" ] || fail "origin $origin was answered with allowed origin '$got'"
+done
+
 # Offline (nothing listens there): quiet, nothing offered, and quick.
 start=$(date +%s)
 "$game_bin" --headless --data-dir "$work/offline" --server "http://127.0.0.1:9" --script "$work/script" \
@@ -39,4 +47,17 @@ start=$(date +%s)
 [ "$(tail -n3 "$work/off" | sort -u)" = "0 0 0 0 0 0 0" ] || fail "offline: challenge records not empty"
 [ ! -s "$work/off.err" ] || fail "offline: messages on stderr: $(cat "$work/off.err")"
 [ $(($(date +%s) - start)) -lt 20 ] || fail "offline start took too long"
-echo "online and offline starts as expected (day $day)"
+# A server that accepts and never answers: the table plays on while the requests wait, and the game
+# quits at once when asked.
+node -e 'const s=require("net").createServer(()=>{});s.listen(0,"127.0.0.1",()=>console.log(s.address().port));' \
+  >"$work/stall.port" &
+stall_pid=$!
+trap 'kill "$stall_pid" 2>/dev/null; rm -rf "$work"' EXIT
+for _ in $(seq 1 50); do [ -s "$work/stall.port" ] && break; sleep 0.1; done
+printf 'wait online 2\nprint online\ngame 3\nframes 30\nprint game\nquit\n' >"$work/stall.script"
+start=$(date +%s)
+"$game_bin" --headless --data-dir "$work/stalled" --server "http://127.0.0.1:$(cat "$work/stall.port")" \
+  --script "$work/stall.script" >"$work/stall.out" 2>"$work/stall.err"
+[ "$(cat "$work/stall.out")" = "$(printf 'counts 0 challenge 0 day -\n3')" ] || fail "stalled: $(cat "$work/stall.out")"
+[ $(($(date +%s) - start)) -lt 10 ] || fail "stalled server held the game up"
+echo "online, offline and stalled starts as expected (day $day)"

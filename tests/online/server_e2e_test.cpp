@@ -39,6 +39,7 @@ std::string firstLine(const std::string& path) {
 struct Seeded {
   std::string deal;
   int moves, score;
+  bool solved;  // made by the solver: it carries the replayed solution
 };
 
 // The seeded deals of each catalogue game in position order, read back from the lines that seeded them.
@@ -49,7 +50,9 @@ std::map<int, std::vector<Seeded>> seededDeals() {
     rapidjson::Document d;
     d.Parse(line.c_str());
     if (d.HasParseError() || !d.IsObject()) continue;
-    out[d["game"].GetInt()].push_back({d["deal"].GetString(), d["moves"].GetInt(), d["score"].GetInt()});
+    const bool solved = d.HasMember("script") && d["script"].IsString() && d["script"].GetStringLength() > 0;
+    out[d["game"].GetInt()].push_back(
+        {d["deal"].GetString(), d["moves"].GetInt(), d["score"].GetInt(), solved});
   }
   return out;
 }
@@ -126,6 +129,16 @@ class RealServer : public OnlineTest {
   std::string base;
   std::map<int, std::vector<Seeded>> seeded;
 };
+
+TEST_F(RealServer, KlondikeOneCardIsSeededFromTheSolverWhenItIsBuilt) {
+  if (!TARROW_HAVE_SOLVER) GTEST_SKIP() << "no tarrow-solver in this build";
+  ASSERT_EQ(seeded[1].size(), static_cast<std::size_t>(kPerGame));
+  for (const Seeded& s : seeded[1]) {
+    EXPECT_TRUE(s.solved);
+    EXPECT_GT(s.moves, 0);
+    EXPECT_TRUE(online::dealFitsGame(s.deal, 1));
+  }
+}
 
 TEST_F(RealServer, TheDaysThreeChallengesArriveEasyToHard) {
   startClient();
@@ -263,6 +276,24 @@ TEST_F(RealServer, ThePublicMayReadTheseClassesAndNothingElse) {
   // The refused writes changed nothing.
   startClient();
   EXPECT_EQ(parse->countForGame(0), kPerGame);
+}
+
+// Last, because the server comes back on another port: a restart on the same day serves the same
+// challenge, so the player's goals stay.
+TEST_F(RealServer, AServerRestartOnTheSameDayKeepsTheChallengeAndTheGoals) {
+  startClient();
+  const std::string day = store()->getStringForKey("dailyC");
+  setGoals(true);
+  const std::string restart =
+      "TARROW_ACCESS_LOG='" + stateDir() +
+      "/access.log' bash '" TARROW_SOURCE_DIR "/scripts/server.sh' stop && TARROW_ACCESS_LOG='" + stateDir() +
+      "/access.log' bash '" TARROW_SOURCE_DIR "/scripts/server.sh' start >/dev/null";
+  ASSERT_EQ(std::system(restart.c_str()), 0);
+  base = firstLine(stateDir() + "/address");
+  startClient();
+  EXPECT_TRUE(available);
+  EXPECT_EQ(store()->getStringForKey("dailyC"), day);
+  EXPECT_EQ(goalsSet(), 9);
 }
 
 }  // namespace
