@@ -175,5 +175,7 @@ int runProgram(const Options& options) {
   }
   if (TarrowSolitaire* table = TarrowSolitaire::instance()) table->shutDown();
   eng::Director::destroyInstance();
+  // Closing the store folds its write-ahead log into the one file, so the data folder holds just it.
+  eng::SettingsStore::destroyInstance();
   return status;
 }
