@@ -15,9 +15,11 @@
 #include "game/card_game.h"
 #include "menus/menu_controller.h"
 #include "menus/menu_probe.h"
+#include "online/parse.h"
 #include "pieces/card.h"
 #include "pieces/deck.h"
 #include "pieces/menu_bit.h"
+#include "pieces/playing_card.h"
 #include "pieces/stack.h"
 #include "platform/image_picker.h"
 #include "stats/stat_tracking.h"
@@ -32,6 +34,9 @@ constexpr int kMenuButtonTag = 1;
 constexpr int kPreferenceCount = 13;
 // Frames a picked picture may take to be decoded, shown and written (a millisecond apart).
 constexpr int kPickFrames = 5000;
+constexpr float kMaxWaitSeconds = 600;
+// Three challenges a day, three goals each.
+constexpr int kChallengeRecords = 3;
 
 std::vector<std::string> words(const std::string& line) {
   std::istringstream in(line);
@@ -81,19 +86,45 @@ bool wellFormedState(const std::string& s) {
   return true;
 }
 
+// The face sets' choices, for naming the front a card shows (a stale front of another set included).
+constexpr int kFaceSetChoices[] = {0, 1, 3, 4, 5};
+
+// The name of the sprite frame a card shows now: one of its fronts, one of the backs, or "none".
+std::string shownFrameName(Card* card) {
+  eng::SpriteFrame* shown = card->getSpriteFrame();
+  if (!shown) return "none";
+  auto* cache = eng::SpriteFrameCache::getInstance();
+  for (int choice : kFaceSetChoices) {
+    const std::string name = PlayingCard::frontFrameName(card->getSerialNumber(), choice);
+    if (cache->getSpriteFrameByName(name) == shown) return name;
+  }
+  for (const char* name : {"card5a.png", "newcardback.png"})
+    if (cache->getSpriteFrameByName(name) == shown) return name;
+  if (shown == Card::getComposedBack()) return "composedback";
+  return "none";
+}
+
+// The cards a holder holds, bottom to top.
+std::vector<Card*> heldCards(BitHolder* holder) {
+  std::vector<Card*> cards;
+  if (auto* stack = dynamic_cast<Stack*>(holder)) {
+    for (Bit* bit : stack->cards())
+      if (auto* card = dynamic_cast<Card*>(bit)) cards.push_back(card);
+  } else if (auto* deck = dynamic_cast<Deck*>(holder)) {
+    for (Card* card : deck->cards()) cards.push_back(card);
+  } else if (auto* card = dynamic_cast<Card*>(holder->bit())) {
+    cards.push_back(card);
+  }
+  return cards;
+}
+
 // The K-th copy (from 1) of the card with this serial, walking the holders in their numbered order.
 Card* findCard(int serial, int copy) {
   int seen = 0;
   for (int i = 0; i < BitHolder::getNumberBits(); ++i) {
     BitHolder* holder = BitHolder::getUndoBitFor(i);
-    std::vector<Card*> cards;
-    if (auto* stack = dynamic_cast<Stack*>(holder)) {
-      for (Bit* bit : stack->cards())
-        if (auto* card = dynamic_cast<Card*>(bit)) cards.push_back(card);
-    } else if (auto* deck = dynamic_cast<Deck*>(holder)) {
-      for (Card* card : deck->cards()) cards.push_back(card);
-    }
-    for (Card* card : cards)
+    if (dynamic_cast<Stack*>(holder) == nullptr && dynamic_cast<Deck*>(holder) == nullptr) continue;
+    for (Card* card : heldCards(holder))
       if (card->getSerialNumber() == serial && ++seen == copy) return card;
   }
   return nullptr;
@@ -123,6 +154,31 @@ bool touchablePoint(eng::Node* node, eng::Node* wanted, TarrowSolitaire::HitFilt
 eng::Vec2 toTable(const eng::Vec2& world) {
   TarrowSolitaire* table = TarrowSolitaire::instance();
   return table ? table->convertToNodeSpace(world) : world;
+}
+
+// The axis-aligned rectangle a node is drawn in, in table points.
+eng::Rect tableRect(eng::Node* node) {
+  const eng::Size& s = node->getContentSize();
+  float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  const eng::Vec2 corners[] = {{0, 0}, {s.width, 0}, {0, s.height}, {s.width, s.height}};
+  for (int i = 0; i < 4; ++i) {
+    const eng::Vec2 p = toTable(node->convertToWorldSpace(corners[i]));
+    x0 = i == 0 ? p.x : std::min(x0, p.x);
+    y0 = i == 0 ? p.y : std::min(y0, p.y);
+    x1 = i == 0 ? p.x : std::max(x1, p.x);
+    y1 = i == 0 ? p.y : std::max(y1, p.y);
+  }
+  return eng::Rect(x0, y0, x1 - x0, y1 - y0);
+}
+
+// Hundredths are enough to compare rectangles and keep the lines short.
+float hundredths(float v) {
+  return std::round(v * 100.0f) / 100.0f;
+}
+
+void writeRect(std::ostream& out, const eng::Rect& r) {
+  out << hundredths(r.origin.x) << ' ' << hundredths(r.origin.y) << ' ' << hundredths(r.size.width) << ' '
+      << hundredths(r.size.height);
 }
 
 eng::Vec2 toWorld(const eng::Vec2& tablePoint) {
@@ -318,6 +374,20 @@ bool ScriptRunner::runLine(const std::string& raw, int n) {
     table->saveGame();
     return true;
   }
+  if (cmd == "wait") {
+    float seconds = 0;
+    if (!args(2, 2) || w[1] != "online" || !number(w[2], seconds) || seconds < 0 || seconds > kMaxWaitSeconds)
+      return fail(n, "usage: wait online S (seconds, 0 to 600)");
+    // Real time: the replies come from another process, whatever the frame clock says.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    const Parse* parse = table->getParse();
+    while (parse && !parse->startupRepliesDone() && std::chrono::steady_clock::now() < giveUp) {
+      if (interrupted_ && interrupted_()) break;
+      step(1);
+      std::this_thread::sleep_for(std::chrono::duration<double>(kFrameSeconds));
+    }
+    return true;
+  }
   if (cmd == "print") {
     if (!args(1, 1)) return fail(n, "usage: print KEY");
     return print(w[1], n);
@@ -373,7 +443,45 @@ bool ScriptRunner::print(const std::string& key, int n) {
     }
     return true;
   }
+  if (key == "stats") {
+    // The totals as the store holds them now, not the statistics' copy in memory.
+    auto* store = eng::SettingsStore::getInstance();
+    auto total = [store](statsTracked stat, int fallback) {
+      return store->getIntegerForKey(StatTracking::keyForStat(stat), fallback);
+    };
+    out_ << "starts " << total(statGamesStarted, 0) << " wins " << total(statGamesWon, 0) << " losses "
+         << total(statGamesLost, 0) << " streak " << total(statStreak, 0) << " cash "
+         << total(statCash, StatTracking::kDefaultCash) << '\n';
+    out_.flush();
+    return true;
+  }
+  if (key == "cards") {
+    printCards();
+    return true;
+  }
   if (key == "menu" || key == "prefs" || key == "wallpaper") return printMenus(key);
+  if (key == "online") {
+    const Parse* parse = table->getParse();
+    const std::string day = eng::SettingsStore::getInstance()->getStringForKey("dailyC", "");
+    out_ << "counts " << (parse && parse->countsLoaded() ? 1 : 0) << " challenge "
+         << (table->isChallengeAvailable() ? 1 : 0) << " day " << (day.empty() ? "-" : day) << '\n';
+    out_.flush();
+    return true;
+  }
+  if (key == "challenges") {
+    auto* store = eng::SettingsStore::getInstance();
+    for (int i = 0; i < kChallengeRecords; ++i) {
+      const auto& record = table->getChallenge(i);
+      out_ << record.game << ' ' << record.moveLimit << ' ' << record.scoreTarget;
+      for (int goal = 0; goal < kChallengeRecords; ++goal) {
+        const std::string goalKey = "daily_" + std::to_string(i) + "_" + std::to_string(goal);
+        out_ << ' ' << (store->getBoolForKey(goalKey, false) ? 1 : 0);
+      }
+      out_ << ' ' << record.deal.size() << '\n';
+    }
+    out_.flush();
+    return true;
+  }
   if (!game) return fail(n, "no game in play");
   if (key == "state") {
     out_ << game->stateString() << '\n';
@@ -455,4 +563,28 @@ bool ScriptRunner::printMenus(const std::string& key) {
   }
   out_.flush();
   return true;
+}
+
+// Every card on the table with the frame it shows and where it is drawn, then the menu bar's rectangle.
+void ScriptRunner::printCards() {
+  for (int i = 0; i < BitHolder::getNumberBits(); ++i) {
+    BitHolder* holder = BitHolder::getUndoBitFor(i);
+    for (Card* card : heldCards(holder)) {
+      out_ << i << ' ' << card->getSerialNumber() << ' ' << (card->isFaceUp() ? 1 : 0) << ' '
+           << shownFrameName(card) << ' ';
+      // A deck keeps only its top cards in the scene; the others lie hidden in its own place.
+      writeRect(out_, tableRect(card->getParent() ? static_cast<eng::Node*>(card) : holder));
+      out_ << '\n';
+    }
+  }
+  TarrowSolitaire* table = TarrowSolitaire::instance();
+  MenuBit* bar = table->barPiece(TarrowSolitaire::BarPiece::kBackground);
+  if (bar && bar->isVisible()) {
+    out_ << "bar ";
+    writeRect(out_, tableRect(bar));
+    out_ << '\n';
+  } else {
+    out_ << "bar none\n";
+  }
+  out_.flush();
 }

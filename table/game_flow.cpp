@@ -5,6 +5,8 @@
 
 #include "engine/engine.h"
 #include "game/card_game.h"
+#include "online/builtin_deals.h"
+#include "online/parse.h"
 #include "pieces/menu_bit.h"
 #include "stats/stat_tracking.h"
 #include "table/tarrow_solitaire.h"
@@ -26,6 +28,13 @@ void TarrowSolitaire::saveCurrentGame() {
 }
 
 void TarrowSolitaire::saveGame() {
+  saveCurrentGame();
+}
+
+// Every completed turn (and every undo) is saved at once, so a crash, a kill or a power cut loses at
+// most the move in flight. Turns ended while a game is being built are saved by the start itself.
+void TarrowSolitaire::saveAfterTurn() {
+  if (!currentGame_ || rebuilding_ || getTimeMultiplier() == 0) return;
   saveCurrentGame();
 }
 
@@ -70,6 +79,7 @@ void TarrowSolitaire::offerWinnableDeal(TWGames index) {
     reallyStartWinnable();
     return;
   }
+  if (index < 0 || index >= kNumberOfGames) return;
   if (StatTracking::getStatForGame(statStarts, index) != 0 || firstOffer_[static_cast<std::size_t>(index)])
     return;
   firstOffer_[static_cast<std::size_t>(index)] = true;
@@ -86,16 +96,16 @@ void TarrowSolitaire::loadDealAsStart(const std::string& deal) {
   updateCanPlay();
 }
 
-// The known-winnable deal supply. FIXME: the challenge server client fills these in; until it exists
-// no game has a known-winnable deal, so the shuffled deal stays.
-std::string TarrowSolitaire::winnableBoardForGame(TWGames) {
-  return {};
+// The known-winnable deal a first-time player of a game gets: the built-in deal of that game.
+std::string TarrowSolitaire::winnableBoardForGame(TWGames index) {
+  return builtInDealFor(index);
 }
-std::string TarrowSolitaire::boardForGame(TWGames) {
-  return {};
+// The server's deals, one fetched ahead per game.
+std::string TarrowSolitaire::boardForGame(TWGames index) {
+  return parse_ ? parse_->boardForGame(index) : std::string();
 }
-bool TarrowSolitaire::winnableSupplyHasDeals(TWGames) {
-  return false;
+bool TarrowSolitaire::winnableSupplyHasDeals(TWGames index) {
+  return parse_ && parse_->gameIsWinnable(index);
 }
 
 void TarrowSolitaire::setChallenge(int i, const std::string& deal, int moves, int score, int game,
@@ -183,12 +193,19 @@ void TarrowSolitaire::reallyStartWinnable() {
       currentGame_->undoActionFinished();
     }
   }
-  // FIXME: fetch the next winnable deal ahead once the server client exists.
-  if (!winnableSupplyHasDeals(currentIndex_)) winnableDeal_ = false;
+  if (winnableSupplyHasDeals(currentIndex_)) {
+    parse_->updateWinnableCacheForGame(currentIndex_);
+  } else {
+    winnableDeal_ = false;
+  }
   updateCanPlay();
 }
 
 void TarrowSolitaire::reallyStartGame(TWGames index) {
+  // The catalogue entries that are not games of their own (and any number past the catalogue) are
+  // dealt as Klondike 1 Card, and are that game from here on: its number is what is stored, counted
+  // and reported.
+  if (index < 0 || unsupportedGame(index)) index = kKlondike1Card;
   setTimeMultiplier(0);
   auto* store = eng::SettingsStore::getInstance();
   store->setIntegerForKey("gameNumber", index);
@@ -210,6 +227,8 @@ void TarrowSolitaire::reallyStartGame(TWGames index) {
     }
     tearDownGame();
   }
+  // A cash game takes its stake when it deals; a rebuild restores the same game, which has paid already.
+  const int cashBeforeRebuild = StatTracking::getStat(statCash);
   CardGame* game = createGameOrFallback(index);
   currentGame_ = game;
   winnableDeal_ = false;
@@ -219,6 +238,7 @@ void TarrowSolitaire::reallyStartGame(TWGames index) {
   addChild(layer);
   game->setUpBoard();
   game->startGame();
+  if (rebuilding_) StatTracking::setStat(statCash, cashBeforeRebuild);
   currentIndex_ = index;
   if (barPiece(BarPiece::kBackground)) updateCanPlay();
   setTimeMultiplier(1);

@@ -8,6 +8,7 @@
 #include "engine/engine.h"
 #include "game/card_game.h"
 #include "menus/menu_controller.h"
+#include "online/parse.h"
 #include "pieces/card.h"
 #include "pieces/deck.h"
 #include "pieces/menu_bit.h"
@@ -128,8 +129,11 @@ bool TarrowSolitaire::init() {
   auto* frames = eng::SpriteFrameCache::getInstance();
   for (const auto& sheet : kSheets) frames->addSpriteFramesWithFile(sheet[0], sheet[1]);
 
-  // FIXME: the challenge server client is created here once it exists; the first-offer flags are
-  // cleared either way.
+  parse_ = new Parse();
+  parse_->setChallengeSink([this](int i, const std::string& deal, int moves, int score, int game, int extra) {
+    setChallenge(i, deal, moves, score, game, extra);
+  });
+  parse_->setAvailabilitySink([this](bool available) { setChallengeAvailable(available); });
   firstOffer_.fill(false);
 
   const int gameVersion = store->getIntegerForKey("pref_gameVersion", -1);
@@ -150,7 +154,8 @@ bool TarrowSolitaire::init() {
   const eng::Size frame = frameSize();
   barHeight_ =
       table_layout::layoutBar(frame.width, frame.height, canShowBanner(), hasNotch(), false).barHeight;
-  const bool resumable = gameNumber != kNoGame && gameVersion == kResumableVersion;
+  // Any stored number outside the catalogue means there is no saved game.
+  const bool resumable = gameNumber >= 0 && gameNumber < kNumberOfGames && gameVersion == kResumableVersion;
   reallyStartGame(static_cast<TWGames>(resumable ? gameNumber : kKlondike1Card));
   if (!resumable) saveCurrentGame();
   store->setIntegerForKey("pref_gameVersion", kResumableVersion);
@@ -160,7 +165,10 @@ bool TarrowSolitaire::init() {
   menuController_ = new MenuController();
 
   if (resumable) {
-    if (currentGame_->loadGame() && currentGame_->undoActionFinished()) {
+    // A game that loaded is kept whatever the variant's repair hook answers: some variants answer
+    // false when nothing needed repairing.
+    if (currentGame_->loadGame()) {
+      currentGame_->undoActionFinished();
       updateScores();
       updateCanPlay();
     } else {
@@ -191,7 +199,7 @@ bool TarrowSolitaire::init() {
   dispatcher->addEventListenerWithFixedPriority(rendererListener_, 1);
 
   setWallpaperZ();
-  // FIXME: ask the challenge server for today's challenges once the client exists.
+  parse_->newRequest();
   if (adsStartRequested()) startAds();
   return true;
 }
@@ -208,6 +216,11 @@ void TarrowSolitaire::shutDown() {
   }
   delete menuController_;
   menuController_ = nullptr;
+  // Replies still on their way find no client and are dropped; the HTTP workers stop here, before the
+  // engine's scheduler they post completions to goes away.
+  delete parse_;
+  parse_ = nullptr;
+  eng::HttpClient::destroyInstance();
   // The touchable list holds the bar pieces for the whole run; let them go with the table.
   for (MenuBit*& piece : menuBar_) {
     if (!piece) continue;
@@ -270,7 +283,8 @@ void TarrowSolitaire::secondTimer(float) {
     updateScores();
   }
   secondsSinceInterstitial_ += kSecondsTimerStep;
-  if (gameTimerRunning_) gameSeconds_ += kSecondsTimerStep;
+  // The game clock stands while a menu or dialog covers the table.
+  if (gameTimerRunning_ && !blocked) gameSeconds_ += kSecondsTimerStep;
 }
 
 void TarrowSolitaire::completeAllActions() {

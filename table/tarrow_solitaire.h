@@ -138,6 +138,8 @@ class TarrowSolitaire : public eng::Layer {
   void TextBox(const std::string& title, const std::string& text, int tag);
   // Shows the rules of the game in play; false when its rules file is missing.
   bool showRules();
+  // The rules of any game of the catalogue (the picker shows those of its selected row).
+  bool showRules(TWGames index);
   eng::Node* getMessageBox() const { return messageBoxRoot_; }
   eng::Node* getTextBox() const { return textBoxRoot_; }
   MenuController* getMenuController() const { return menuController_; }
@@ -155,6 +157,8 @@ class TarrowSolitaire : public eng::Layer {
   void setChallenge(int i, const std::string& deal, int moves, int score, int game, int extra);
   void setChallengeAvailable(bool available);
   bool isChallengeAvailable() const { return challengeAvailable_; }
+  // The challenge server client (null before the initialisation and after the shutdown).
+  Parse* getParse() const { return parse_; }
   void updateChallengeBadge();
   void startChallenge(int i);
   void reallyStartChallengeGame(int i);
@@ -222,11 +226,19 @@ class TarrowSolitaire : public eng::Layer {
 
   // Called by the game at the end of every turn.
   void endTurn();
+  // Saves the game in play after a completed turn or an undo (not while a game is being built).
+  void saveAfterTurn();
   // Refreshes the play indicators from the move search.
   void updateCanPlay();
   // Abandons the current drag, returning the piece to its holder.
   void killTouchEvents();
   void clearTouchState();
+  // Asks the touched piece's holder and the game for the piece to drag and lifts it, or marks the
+  // touch refused.
+  void takePiece(Bit* touched);
+  // Closes the question box, rules box, menu or dialog shown, as its cancel button would; false when
+  // none is shown.
+  bool closeShownDialog();
 
   // Builds, deals and starts a game, replacing the one in play.
   void reallyStartGame(TWGames index);
@@ -289,6 +301,10 @@ class TarrowSolitaire : public eng::Layer {
   eng::Node* homeParent_ = nullptr;
   eng::Vec2 homePosition_;
   bool dragged_ = false;
+  // The touch began on a piece that could not be taken: the rest of the gesture does nothing.
+  bool touchRefused_ = false;
+  // The card this touch began on while it was still moving, or null.
+  Bit* settlingPiece_ = nullptr;
   BitHolder* highlightedHolder_ = nullptr;
   bool canPlay_ = false;
   CardGame* currentGame_ = nullptr;

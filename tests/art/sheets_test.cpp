@@ -122,40 +122,6 @@ TEST(Sheets, ResourcesStayUnderThirtyMebibytes) {
   EXPECT_GT(total, 1u * 1024 * 1024) << "suspiciously little was generated";
 }
 
-// Pixels of one frame, cut out of its decoded texture.
-class FramePixels {
- public:
-  static const Pixels& texture(const std::string& file) {
-    static std::map<std::string, Pixels> cache;
-    auto it = cache.find(file);
-    if (it == cache.end()) {
-      auto px = decode_png(resource_dir() + "/atlases/" + file);
-      it = cache.emplace(file, px ? std::move(*px) : Pixels{}).first;
-    }
-    return it->second;
-  }
-
-  explicit FramePixels(const std::string& frame) {
-    stem_ = all_sheets().sheet_of(frame);
-    if (stem_.empty()) return;
-    const SheetFile& sheet = all_sheets().by_stem.at(stem_);
-    const SheetFrame& f = sheet.frames.at(frame);
-    rect_ = f.frame;
-    tex_ = &texture(texture_of(sheet, f));
-  }
-  bool ok() const { return tex_ != nullptr && tex_->width > 0; }
-  const Rect& rect() const { return rect_; }
-  // Straight RGBA at frame coordinates.
-  const uint8_t* at(int x, int y) const {
-    return &tex_->rgba[(static_cast<size_t>(rect_.y + y) * tex_->width + rect_.x + x) * 4];
-  }
-
- private:
-  std::string stem_;
-  Rect rect_;
-  const Pixels* tex_ = nullptr;
-};
-
 struct Ink {
   double red_minus_blue = 0, green_minus_red = 0, blue_minus_red = 0;
   double darkness = 0;

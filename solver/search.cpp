@@ -1,0 +1,230 @@
+#include "solver/search.h"
+
+#include <algorithm>
+#include <chrono>
+#include <queue>
+
+#include "solver/visited.h"
+
+namespace solver {
+
+const char* verdictName(Verdict v) {
+  switch (v) {
+    case Verdict::kWon:
+      return "won";
+    case Verdict::kLost:
+      return "lost";
+    case Verdict::kGaveUp:
+      return "gaveup";
+  }
+  return "gaveup";
+}
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr std::uint64_t kClockEvery = 1024;
+// The visited set may take this share of the memory bound; the rest is for the stack or the open list.
+constexpr std::size_t kVisitedShareNum = 3;
+constexpr std::size_t kVisitedShareDen = 4;
+
+double since(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
+
+// The moves to try at a position, best first: the forced move alone when there is one.
+void movesToTry(const Family& family, const Position& p, const Move* previous, MoveList& out) {
+  out.clear();
+  Move forced;
+  if (family.forcedMove(p, forced)) {
+    out.push_back(forced);
+    return;
+  }
+  family.searchMoves(p, out);
+  std::erase_if(out, [&](const Move& m) { return family.prune(p, m, previous); });
+  std::vector<std::pair<int, Move>> ranked;
+  ranked.reserve(out.size());
+  for (const Move& m : out) ranked.emplace_back(family.priority(p, m), m);
+  std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  for (std::size_t i = 0; i < out.size(); ++i) out[i] = ranked[i].second;
+}
+
+struct Frame {
+  MoveList moves;
+  std::size_t next = 0;
+  Move made;
+  Undo undo;
+};
+
+Result depthFirst(const Family& family, const Position& start, const Limits& limits) {
+  const Clock::time_point t0 = Clock::now();
+  Result result;
+  VisitedSet visited(limits.memoryBytes / kVisitedShareDen * kVisitedShareNum);
+  Position p = start;
+  if (family.won(p)) {
+    result.verdict = Verdict::kWon;
+    return result;
+  }
+  visited.insert(family.hash(p));
+  std::vector<Frame> stack;
+  stack.reserve(256);
+  stack.emplace_back();
+  movesToTry(family, p, nullptr, stack.back().moves);
+  std::size_t stackBytes = 0;
+  auto finish = [&](Verdict v) {
+    result.verdict = v;
+    result.seconds = since(t0);
+    result.peakBytes = std::max(result.peakBytes, visited.bytes() + stackBytes);
+    return result;
+  };
+  while (!stack.empty()) {
+    Frame& top = stack.back();
+    if (top.next >= top.moves.size()) {
+      stack.pop_back();
+      if (stack.empty()) break;
+      Frame& parent = stack.back();
+      family.undo(p, parent.made, parent.undo);
+      continue;
+    }
+    const Move m = top.moves[top.next++];
+    top.made = m;
+    top.undo = family.apply(p, m);
+    ++result.nodes;
+    if (family.won(p)) {
+      for (const Frame& f : stack) result.solution.push_back(f.made);
+      return finish(Verdict::kWon);
+    }
+    if (result.nodes >= limits.nodes) return finish(Verdict::kGaveUp);
+    if (result.nodes % kClockEvery == 0) {
+      stackBytes = 0;
+      for (const Frame& f : stack) stackBytes += sizeof(Frame) + f.moves.capacity() * sizeof(Move);
+      result.peakBytes = std::max(result.peakBytes, visited.bytes() + stackBytes);
+      if (since(t0) >= limits.seconds || visited.bytes() + stackBytes > limits.memoryBytes)
+        return finish(Verdict::kGaveUp);
+    }
+    switch (visited.insert(family.hash(p))) {
+      case VisitedSet::Insert::kSeen:
+        family.undo(p, m, top.undo);
+        continue;
+      case VisitedSet::Insert::kFull:
+        return finish(Verdict::kGaveUp);
+      case VisitedSet::Insert::kNew:
+        break;
+    }
+    // `top` may move when the stack grows.
+    const Move previous = m;
+    stack.emplace_back();
+    movesToTry(family, p, &previous, stack.back().moves);
+  }
+  return finish(Verdict::kLost);
+}
+
+// Best-first: the open list keeps, per position, only its parent and the move that reached it; a
+// position is rebuilt from the start when it is expanded, which keeps memory small for deep games.
+struct Node {
+  std::uint32_t parent;
+  Move move;
+  std::uint16_t depth;
+};
+
+Result bestFirst(const Family& family, const Position& start, const Limits& limits) {
+  const Clock::time_point t0 = Clock::now();
+  Result result;
+  VisitedSet visited(limits.memoryBytes / kVisitedShareDen * kVisitedShareNum);
+  if (family.won(start)) {
+    result.verdict = Verdict::kWon;
+    return result;
+  }
+  constexpr std::uint32_t kRoot = 0xffffffffu;
+  std::vector<Node> nodes;
+  using Entry = std::pair<long long, std::uint32_t>;
+  std::priority_queue<Entry> open;
+  visited.insert(family.hash(start));
+  Position p = start;
+  std::vector<Move> path;
+  MoveList moves;
+  auto rebuild = [&](std::uint32_t id) {
+    path.clear();
+    for (std::uint32_t at = id; at != kRoot; at = nodes[at].parent) path.push_back(nodes[at].move);
+    std::reverse(path.begin(), path.end());
+    p = start;
+    for (const Move& m : path) family.apply(p, m);
+  };
+  auto bytes = [&] {
+    return visited.bytes() + nodes.capacity() * sizeof(Node) + open.size() * sizeof(Entry) * 2;
+  };
+  auto finish = [&](Verdict v) {
+    result.verdict = v;
+    result.seconds = since(t0);
+    result.peakBytes = std::max(result.peakBytes, bytes());
+    return result;
+  };
+  // Expands the position in `p` reached as node `id`.
+  auto expand = [&](std::uint32_t id) -> bool {
+    const Move* previous = id == kRoot ? nullptr : &nodes[id].move;
+    const std::uint16_t depth = id == kRoot ? 0 : static_cast<std::uint16_t>(nodes[id].depth + 1);
+    movesToTry(family, p, previous, moves);
+    long long rank = 0;
+    for (const Move& m : moves) {
+      const Undo u = family.apply(p, m);
+      ++result.nodes;
+      if (family.won(p)) {
+        rebuild(id);
+        result.solution = path;
+        result.solution.push_back(m);
+        return true;
+      }
+      const VisitedSet::Insert seen = visited.insert(family.hash(p));
+      if (seen == VisitedSet::Insert::kNew) {
+        nodes.push_back(Node{id, m, depth});
+        // Higher scores first; among equals the deeper position, then the better-ordered move.
+        const long long key = static_cast<long long>(family.score(p)) * 4096 * 64 + depth * 64 - rank;
+        open.emplace(key, static_cast<std::uint32_t>(nodes.size() - 1));
+      }
+      family.undo(p, m, u);
+      ++rank;
+      if (seen == VisitedSet::Insert::kFull) {
+        result.verdict = Verdict::kGaveUp;
+        return false;
+      }
+    }
+    return false;
+  };
+  result.verdict = Verdict::kLost;
+  if (expand(kRoot)) return finish(Verdict::kWon);
+  std::uint64_t checked = 0;
+  while (!open.empty()) {
+    if (result.verdict == Verdict::kGaveUp) return finish(Verdict::kGaveUp);
+    if (result.nodes >= limits.nodes) return finish(Verdict::kGaveUp);
+    if (++checked % 64 == 0) {
+      result.peakBytes = std::max(result.peakBytes, bytes());
+      if (since(t0) >= limits.seconds || bytes() > limits.memoryBytes) return finish(Verdict::kGaveUp);
+    }
+    const std::uint32_t id = open.top().second;
+    open.pop();
+    rebuild(id);
+    if (expand(id)) return finish(Verdict::kWon);
+  }
+  return finish(result.verdict == Verdict::kGaveUp ? Verdict::kGaveUp : Verdict::kLost);
+}
+
+// The solution in the game's own moves: every joined move split up, from the start position on.
+std::vector<Move> expanded(const Family& family, const Position& start, const std::vector<Move>& moves) {
+  std::vector<Move> out;
+  Position p = start;
+  for (const Move& m : moves) {
+    family.expand(p, m, out);
+    family.apply(p, m);
+  }
+  return out;
+}
+
+}  // namespace
+
+Result solve(const Family& family, const Position& start, const Limits& limits) {
+  Result r = family.style() == SearchStyle::kBestFirst ? bestFirst(family, start, limits)
+                                                       : depthFirst(family, start, limits);
+  if (r.verdict == Verdict::kWon) r.solution = expanded(family, start, r.solution);
+  if (r.verdict == Verdict::kLost && !family.lossIsProof()) r.verdict = Verdict::kGaveUp;
+  return r;
+}
+
+}  // namespace solver
