@@ -1,13 +1,32 @@
 #include "options.h"
 
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
+#include <vector>
 
 namespace {
 constexpr int kMaxFrameSide = 16384;
 constexpr int kLastGame = 53;
+constexpr const char* kAppFolder = "tarrow-solitaire";
+
+std::string homeFromUserDatabase() {
+  long size = sysconf(_SC_GETPW_R_SIZE_MAX);
+  std::vector<char> buffer(static_cast<std::size_t>(size > 0 ? size : 16384));
+  passwd entry{};
+  passwd* found = nullptr;
+  if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found || !found->pw_dir)
+    return {};
+  return found->pw_dir;
+}
+
 constexpr std::size_t kMaxServerAddress = 512;
 
 // An http:// or https:// address with a host, an optional port and path, and nothing that could
@@ -123,4 +142,57 @@ ParseResult parseOptions(int argc, const char* const* argv) {
   }
   if (!o.demoScreenshot.empty() && !o.engineDemo) r.error = "--screenshot belongs to --engine-demo";
   return r;
+}
+
+DataDirChoice chooseDataDir(const std::string& option,
+                            const std::function<const char*(const char*)>& getEnv) {
+  DataDirChoice c;
+  auto set = [&getEnv](const char* name) -> std::string {
+    const char* value = getEnv(name);
+    return value ? value : "";
+  };
+  if (!option.empty()) {
+    c.path = option;
+    c.source = "--data-dir";
+    return c;
+  }
+  if (const std::string dir = set("TARROW_DATA_DIR"); !dir.empty()) {
+    c.path = dir;
+    c.source = "TARROW_DATA_DIR";
+    return c;
+  }
+  if (const std::string xdg = set("XDG_DATA_HOME"); !xdg.empty() && xdg[0] == '/') {
+    c.path = xdg + "/" + kAppFolder;
+    c.source = "XDG_DATA_HOME";
+    return c;
+  }
+  std::string home = set("HOME");
+  c.source = "HOME";
+  if (home.empty()) {
+    // Never the current directory: the files would land wherever the program happened to start.
+    home = homeFromUserDatabase();
+    if (home.empty() || home[0] != '/') {
+      c.error = "HOME is not set and the user has no home directory; give one with --data-dir DIR";
+      return c;
+    }
+    c.source = "the user database";
+    c.note = "HOME is not set; using the home directory " + home + " from the user database";
+  }
+  c.path = home + "/.local/share/" + kAppFolder;
+  return c;
+}
+
+std::string prepareDataDir(const DataDirChoice& choice) {
+  std::error_code ec;
+  const std::filesystem::path dir(choice.path);
+  const auto status = std::filesystem::status(dir, ec);
+  if (std::filesystem::exists(status)) {
+    if (!std::filesystem::is_directory(status))
+      return "the data directory " + choice.path + " (from " + choice.source + ") is not a directory";
+    return {};
+  }
+  if (!std::filesystem::create_directories(dir, ec) && !std::filesystem::is_directory(dir))
+    return "cannot create the data directory " + choice.path + " (from " + choice.source + ")" +
+           (ec ? ": " + ec.message() : std::string());
+  return {};
 }

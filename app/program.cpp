@@ -1,5 +1,6 @@
 #include "program.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -74,14 +75,16 @@ int runProgram(const Options& options) {
   }
   installSignalHandlers();
   eng::FileUtils* files = eng::FileUtils::getInstance();
-  if (!options.dataDir.empty()) {
-    if (!files->isDirectoryExist(options.dataDir) && !files->createDirectory(options.dataDir)) {
-      std::fprintf(stderr, "tarrow-solitaire: cannot create the data directory %s\n",
-                   options.dataDir.c_str());
-      return 1;
-    }
-    files->setWritablePath(options.dataDir);
+  // The data directory is settled before anything is read or written, whichever way it was named.
+  const DataDirChoice dataDir =
+      chooseDataDir(options.dataDir, [](const char* name) { return std::getenv(name); });
+  if (!dataDir.note.empty()) std::fprintf(stderr, "tarrow-solitaire: %s\n", dataDir.note.c_str());
+  const std::string dataDirProblem = dataDir.error.empty() ? prepareDataDir(dataDir) : dataDir.error;
+  if (!dataDirProblem.empty()) {
+    std::fprintf(stderr, "tarrow-solitaire: %s\n", dataDirProblem.c_str());
+    return 1;
   }
+  files->setWritablePath(dataDir.path);
   files->setDefaultResourceRootPath(resourceRoot());
   // The table's challenge server client asks this address instead of the built-in one.
   if (!options.server.empty()) Parse::setServerAddress(options.server);
@@ -92,6 +95,12 @@ int runProgram(const Options& options) {
     if (options.script == "-") {
       script = &std::cin;
     } else {
+      struct stat st {};
+      if (::stat(options.script.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+        std::fprintf(stderr, "tarrow-solitaire: the script %s is a directory, not a file\n",
+                     options.script.c_str());
+        return 2;
+      }
       scriptFile = std::make_unique<std::ifstream>(options.script);
       if (!*scriptFile) {
         std::fprintf(stderr, "tarrow-solitaire: cannot read the script %s\n", options.script.c_str());
@@ -123,6 +132,16 @@ int runProgram(const Options& options) {
     if (!app.launch() || !TarrowSolitaire::instance()) {
       std::fprintf(stderr, "tarrow-solitaire: the table could not start\n");
       return 1;
+    }
+    // A store that exists but cannot be used is never overwritten; the player is told why nothing
+    // will be saved (the store has said so on stderr already).
+    if (const std::string& refused = eng::SettingsStore::getInstance()->unusableReason();
+        !refused.empty() && !headless) {
+      eng::messageBox(
+          "Your saved game and statistics in " + eng::SettingsStore::getInstance()->getFilePath() +
+              " cannot be used: " + refused +
+              ". The file is left untouched and nothing will be saved until it can be used again.",
+          AppDelegate::kWindowTitle);
     }
     // The first frame lays the table out and draws it.
     director->stepFrame(0);

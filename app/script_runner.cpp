@@ -19,6 +19,7 @@
 #include "pieces/card.h"
 #include "pieces/deck.h"
 #include "pieces/menu_bit.h"
+#include "pieces/playing_card.h"
 #include "pieces/stack.h"
 #include "platform/image_picker.h"
 #include "stats/stat_tracking.h"
@@ -85,19 +86,45 @@ bool wellFormedState(const std::string& s) {
   return true;
 }
 
+// The face sets' choices, for naming the front a card shows (a stale front of another set included).
+constexpr int kFaceSetChoices[] = {0, 1, 3, 4, 5};
+
+// The name of the sprite frame a card shows now: one of its fronts, one of the backs, or "none".
+std::string shownFrameName(Card* card) {
+  eng::SpriteFrame* shown = card->getSpriteFrame();
+  if (!shown) return "none";
+  auto* cache = eng::SpriteFrameCache::getInstance();
+  for (int choice : kFaceSetChoices) {
+    const std::string name = PlayingCard::frontFrameName(card->getSerialNumber(), choice);
+    if (cache->getSpriteFrameByName(name) == shown) return name;
+  }
+  for (const char* name : {"card5a.png", "newcardback.png"})
+    if (cache->getSpriteFrameByName(name) == shown) return name;
+  if (shown == Card::getComposedBack()) return "composedback";
+  return "none";
+}
+
+// The cards a holder holds, bottom to top.
+std::vector<Card*> heldCards(BitHolder* holder) {
+  std::vector<Card*> cards;
+  if (auto* stack = dynamic_cast<Stack*>(holder)) {
+    for (Bit* bit : stack->cards())
+      if (auto* card = dynamic_cast<Card*>(bit)) cards.push_back(card);
+  } else if (auto* deck = dynamic_cast<Deck*>(holder)) {
+    for (Card* card : deck->cards()) cards.push_back(card);
+  } else if (auto* card = dynamic_cast<Card*>(holder->bit())) {
+    cards.push_back(card);
+  }
+  return cards;
+}
+
 // The K-th copy (from 1) of the card with this serial, walking the holders in their numbered order.
 Card* findCard(int serial, int copy) {
   int seen = 0;
   for (int i = 0; i < BitHolder::getNumberBits(); ++i) {
     BitHolder* holder = BitHolder::getUndoBitFor(i);
-    std::vector<Card*> cards;
-    if (auto* stack = dynamic_cast<Stack*>(holder)) {
-      for (Bit* bit : stack->cards())
-        if (auto* card = dynamic_cast<Card*>(bit)) cards.push_back(card);
-    } else if (auto* deck = dynamic_cast<Deck*>(holder)) {
-      for (Card* card : deck->cards()) cards.push_back(card);
-    }
-    for (Card* card : cards)
+    if (dynamic_cast<Stack*>(holder) == nullptr && dynamic_cast<Deck*>(holder) == nullptr) continue;
+    for (Card* card : heldCards(holder))
       if (card->getSerialNumber() == serial && ++seen == copy) return card;
   }
   return nullptr;
@@ -127,6 +154,31 @@ bool touchablePoint(eng::Node* node, eng::Node* wanted, TarrowSolitaire::HitFilt
 eng::Vec2 toTable(const eng::Vec2& world) {
   TarrowSolitaire* table = TarrowSolitaire::instance();
   return table ? table->convertToNodeSpace(world) : world;
+}
+
+// The axis-aligned rectangle a node is drawn in, in table points.
+eng::Rect tableRect(eng::Node* node) {
+  const eng::Size& s = node->getContentSize();
+  float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  const eng::Vec2 corners[] = {{0, 0}, {s.width, 0}, {0, s.height}, {s.width, s.height}};
+  for (int i = 0; i < 4; ++i) {
+    const eng::Vec2 p = toTable(node->convertToWorldSpace(corners[i]));
+    x0 = i == 0 ? p.x : std::min(x0, p.x);
+    y0 = i == 0 ? p.y : std::min(y0, p.y);
+    x1 = i == 0 ? p.x : std::max(x1, p.x);
+    y1 = i == 0 ? p.y : std::max(y1, p.y);
+  }
+  return eng::Rect(x0, y0, x1 - x0, y1 - y0);
+}
+
+// Hundredths are enough to compare rectangles and keep the lines short.
+float hundredths(float v) {
+  return std::round(v * 100.0f) / 100.0f;
+}
+
+void writeRect(std::ostream& out, const eng::Rect& r) {
+  out << hundredths(r.origin.x) << ' ' << hundredths(r.origin.y) << ' ' << hundredths(r.size.width) << ' '
+      << hundredths(r.size.height);
 }
 
 eng::Vec2 toWorld(const eng::Vec2& tablePoint) {
@@ -391,6 +443,22 @@ bool ScriptRunner::print(const std::string& key, int n) {
     }
     return true;
   }
+  if (key == "stats") {
+    // The totals as the store holds them now, not the statistics' copy in memory.
+    auto* store = eng::SettingsStore::getInstance();
+    auto total = [store](statsTracked stat, int fallback) {
+      return store->getIntegerForKey(StatTracking::keyForStat(stat), fallback);
+    };
+    out_ << "starts " << total(statGamesStarted, 0) << " wins " << total(statGamesWon, 0) << " losses "
+         << total(statGamesLost, 0) << " streak " << total(statStreak, 0) << " cash "
+         << total(statCash, StatTracking::kDefaultCash) << '\n';
+    out_.flush();
+    return true;
+  }
+  if (key == "cards") {
+    printCards();
+    return true;
+  }
   if (key == "menu" || key == "prefs" || key == "wallpaper") return printMenus(key);
   if (key == "online") {
     const Parse* parse = table->getParse();
@@ -495,4 +563,28 @@ bool ScriptRunner::printMenus(const std::string& key) {
   }
   out_.flush();
   return true;
+}
+
+// Every card on the table with the frame it shows and where it is drawn, then the menu bar's rectangle.
+void ScriptRunner::printCards() {
+  for (int i = 0; i < BitHolder::getNumberBits(); ++i) {
+    BitHolder* holder = BitHolder::getUndoBitFor(i);
+    for (Card* card : heldCards(holder)) {
+      out_ << i << ' ' << card->getSerialNumber() << ' ' << (card->isFaceUp() ? 1 : 0) << ' '
+           << shownFrameName(card) << ' ';
+      // A deck keeps only its top cards in the scene; the others lie hidden in its own place.
+      writeRect(out_, tableRect(card->getParent() ? static_cast<eng::Node*>(card) : holder));
+      out_ << '\n';
+    }
+  }
+  TarrowSolitaire* table = TarrowSolitaire::instance();
+  MenuBit* bar = table->barPiece(TarrowSolitaire::BarPiece::kBackground);
+  if (bar && bar->isVisible()) {
+    out_ << "bar ";
+    writeRect(out_, tableRect(bar));
+    out_ << '\n';
+  } else {
+    out_ << "bar none\n";
+  }
+  out_.flush();
 }

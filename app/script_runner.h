@@ -38,6 +38,7 @@ class ScriptRunner {
   bool print(const std::string& key, int line);
   bool menuCommand(const std::vector<std::string>& words, int line);
   bool printMenus(const std::string& key);
+  void printCards();
 
   std::ostream& out_;
   std::ostream& err_;

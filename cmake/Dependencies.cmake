@@ -14,3 +14,14 @@ endif()
 if(TARROW_BUILD_BENCH)
   find_package(benchmark REQUIRED)
 endif()
+find_package(SQLite3 REQUIRED)
+
+# Fuzz build (clang only): every target gets libFuzzer's coverage instrumentation; the fuzz targets in
+# tests/fuzz link the fuzzer itself. Combine with TARROW_SANITIZE for address and undefined checks.
+option(TARROW_FUZZ "Build the fuzz targets as libFuzzer programs (clang)" OFF)
+if(TARROW_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "TARROW_FUZZ needs clang (CC=clang CXX=clang++)")
+  endif()
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()

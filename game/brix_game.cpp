@@ -73,7 +73,10 @@ void BrixGame::undo() {
   setStateString(state);
   score_ = score;
   undoActionFinished();
-  if (table) table->updateCanPlay();
+  if (table) {
+    table->updateCanPlay();
+    table->saveAfterTurn();
+  }
 }
 
 std::string BrixGame::firstTurnState() const {

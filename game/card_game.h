@@ -92,8 +92,15 @@ class CardGame : public BrixGame {
   static Bit* removeSerialNumber(int serial, eng::RefVector<Bit>& list);
   static constexpr int kStateHeaderLength = 2;
   static constexpr int kStateRecordLength = 9;
+  // True when the text is a complete position of the table as it stands: well formed, every record
+  // naming a holder of the state string, and exactly the cards now on the table (same serials, same
+  // counts). Changes nothing.
+  bool stateStringFitsTable(const std::string& text);
 
-  // The saved game.
+  // The saved game. Stored values past these bounds are refused when loading.
+  static constexpr int kMaxSavedTurns = 1000000;
+  static constexpr int kMaxTurnCount = 100000000;
+  static constexpr int kMaxScore = 1000000000;
   bool saveGame();
   bool loadGame();
   static bool isSavingOrLoading();

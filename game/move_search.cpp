@@ -130,12 +130,15 @@ eng::RefVector<Bit> CardGame::isThereAMove(int* out) {
     if (!stack || !isSourceRole(views[static_cast<size_t>(i)].tag) || !stack->getDragsRuns()) continue;
     const eng::RefVector<Bit>& cards = stack->cards();
     for (int p = 0; p < static_cast<int>(cards.size()); ++p) {
-      eng::RefVector<Bit> run;
-      for (size_t k = static_cast<size_t>(p); k < cards.size(); ++k) run.pushBack(cards.at(k));
-      probe->setBits(run);
       auto* first = dynamic_cast<Card*>(cards.at(static_cast<size_t>(p)));
       if (first) hintCard_ = first;
-      if (first && first->isFaceUp() && canBitMoveFrom(probe, stack)) {
+      // Runs start at a face-up card: the face-down part of a column is not worth a probe.
+      if (!first || !first->isFaceUp()) continue;
+      eng::RefVector<Bit> run;
+      run.reserve(cards.size() - static_cast<size_t>(p));
+      for (size_t k = static_cast<size_t>(p); k < cards.size(); ++k) run.pushBack(cards.at(k));
+      probe->setBits(run);
+      if (canBitMoveFrom(probe, stack)) {
         for (int k = 0; k < n; ++k) {
           const HolderView& to = views[static_cast<size_t>(k)];
           if (k == i || !isTargetRole(to.tag)) continue;

@@ -1,5 +1,7 @@
 #include <cstdio>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "game/card_game.h"
 #include "pieces/bit_holder.h"
@@ -50,10 +52,10 @@ bool CardGame::saveGame() {
   eng::SettingsStore* store = eng::SettingsStore::getInstance();
   if (checkForWinner() || deckIsDead()) {
     store->setBoolForKey("realsave", false);
+    StatTracking::writeStats();
     store->flush();
     return true;
   }
-  const int previousTurns = store->getIntegerForKey("numTurns", -1);
 
   int written = 0;
   std::string lastWritten;
@@ -67,9 +69,14 @@ bool CardGame::saveGame() {
     lastWritten = turn.state;
     ++written;
   }
-  for (int i = written; i + 1 < previousTurns; ++i) {
-    store->deleteValueForKey(numberedKey("key%d", i).c_str());
-    store->deleteValueForKey(numberedKey("score%d", i).c_str());
+  // Stale entries of an earlier, longer save are found in the store itself, not through the stored
+  // "numTurns", which may be anything after a hand edit.
+  for (int i = written; i < kMaxSavedTurns; ++i) {
+    const std::string key = numberedKey("key%d", i);
+    const std::string score = numberedKey("score%d", i);
+    if (!store->hasKey(key) && !store->hasKey(score)) break;
+    store->deleteValueForKey(key);
+    store->deleteValueForKey(score);
   }
   store->setBoolForKey("realsave", true);
   store->setIntegerForKey("numTurns", written + 1);
@@ -84,42 +91,109 @@ bool CardGame::saveGame() {
   return true;
 }
 
+namespace {
+
+// What the store holds of a saved game, read and checked before anything on the table changes.
+struct SavedRecord {
+  int numTurns = -1;
+  int currentTurn = 0;
+  int score = 0;
+  int redeals = 0;
+  std::string state;
+  std::vector<std::pair<std::string, int>> turns;
+};
+
+bool inRange(int value, int lo, int hi) {
+  return value >= lo && value <= hi;
+}
+
+// Copies the main values of a saved game that could not be resumed under "damaged_..." keys, so that
+// it can be looked at later, and voids it so that it is reported once.
+void keepDamagedRecord(eng::SettingsStore* store, const std::string& why) {
+  for (const char* key : {"numTurns", "currentTurn", "gameNumber", "gamescore", "redeals"})
+    store->setIntegerForKey(std::string("damaged_") + key, store->getIntegerForKey(key, 0));
+  store->setStringForKey("damaged_state", store->getStringForKey("state", ""));
+  store->setStringForKey("damaged_reason", why);
+  store->setBoolForKey("realsave", false);
+  store->flush();
+  std::fprintf(stderr,
+               "tarrow-solitaire: the saved game could not be resumed (%s); a new game is dealt and the "
+               "damaged record is kept under the keys damaged_*\n",
+               why.c_str());
+}
+
+}  // namespace
+
 bool CardGame::loadGame() {
   SaveGuard guard;
   if (!guard.entered) return false;
   eng::SettingsStore* store = eng::SettingsStore::getInstance();
   if (!store->getBoolForKey("realsave", false)) return false;
-  const int numTurns = store->getIntegerForKey("numTurns", -1);
-  if (numTurns == -1 || numTurns < 1) return false;
+  if (!store->hasKey("numTurns")) return false;
   if (store->getIntegerForKey("gameNumber", -1) != runningGameNumber()) return false;
+
+  // Everything is read and checked first: a record that does not describe a complete game of this
+  // table is not resumed at all, so the fresh deal that replaces it is not counted as a lost game.
+  SavedRecord record;
+  record.numTurns = store->getIntegerForKey("numTurns", -1);
+  record.currentTurn = store->getIntegerForKey("currentTurn", 0);
+  record.score = store->getIntegerForKey("gamescore", 0);
+  record.redeals = store->getIntegerForKey("redeals", redealsLeft_);
+  record.state = store->getStringForKey("state", "");
+  std::string why;
+  if (!inRange(record.numTurns, 1, kMaxSavedTurns)) {
+    why = "bad number of turns " + std::to_string(record.numTurns);
+  } else if (!inRange(record.currentTurn, 0, kMaxTurnCount)) {
+    why = "bad turn counter " + std::to_string(record.currentTurn);
+  } else if (!inRange(record.score, -kMaxScore, kMaxScore)) {
+    why = "bad score " + std::to_string(record.score);
+  } else if (!inRange(record.redeals, kUnlimitedRedeals, 9)) {
+    why = "bad redeal count " + std::to_string(record.redeals);
+  } else if (!stateStringFitsTable(record.state)) {
+    why = "the position does not hold this game's cards";
+  }
+  for (int i = 0; why.empty() && i + 1 < record.numTurns; ++i) {
+    const std::string key = numberedKey("key%d", i);
+    if (!store->hasKey(key)) {
+      why = "turn " + std::to_string(i) + " is missing";
+      break;
+    }
+    const std::string state = store->getStringForKey(key, "");
+    const int score = store->getIntegerForKey(numberedKey("score%d", i).c_str(), 0);
+    if (!inRange(score, -kMaxScore, kMaxScore) || !stateStringFitsTable(state)) {
+      why = "turn " + std::to_string(i) + " is damaged";
+      break;
+    }
+    record.turns.emplace_back(state, score);
+  }
+  if (!why.empty()) {
+    keepDamagedRecord(store, why);
+    return false;
+  }
 
   turns_.clear();
   std::string previous;
-  for (int i = 0; i + 1 < numTurns; ++i) {
-    const std::string state = store->getStringForKey(numberedKey("key%d", i).c_str(), "");
-    if (state.empty()) return false;
+  for (const auto& [state, score] : record.turns) {
     if (state == previous) continue;
     auto* turn = new Turn();
     turn->game = this;
     turn->state = state;
     turn->turnNumber = static_cast<int>(turns_.size());
-    turn->score = store->getIntegerForKey(numberedKey("score%d", i).c_str(), 0);
+    turn->score = score;
     turn->gameId = gameId_;
     turns_.emplace_back(turn);
     previous = state;
   }
-  score_ = store->getIntegerForKey("gamescore", 0);
-  redealsLeft_ = store->getIntegerForKey("redeals", redealsLeft_);
-  const std::string state = store->getStringForKey("state", "");
-  if (state.empty()) return false;
+  score_ = record.score;
+  redealsLeft_ = record.redeals;
   auto* last = new Turn();
   last->game = this;
-  last->state = state;
+  last->state = record.state;
   last->score = score_;
   last->gameId = gameId_;
   turns_.emplace_back(last);
-  setStateString(state);
-  turnCount_ = store->getIntegerForKey("currentTurn", 0);
+  setStateString(record.state);
+  turnCount_ = record.currentTurn;
   last->turnNumber = turnCount_;
   return true;
 }

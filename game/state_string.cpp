@@ -1,4 +1,7 @@
+#include <algorithm>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "game/card_game.h"
 #include "pieces/card.h"
@@ -27,6 +30,13 @@ bool readDigits(const std::string& text, size_t at, size_t width, int& value) {
     value = value * 10 + (c - '0');
   }
   return true;
+}
+
+// One record "-HH-SSS-F" starting at `at`; false when it is not well formed.
+bool readRecord(const std::string& text, size_t at, int& holder, int& serial, int& face) {
+  return text[at] == '-' && text[at + 3] == '-' && text[at + 7] == '-' &&
+         readDigits(text, at + 1, 2, holder) && readDigits(text, at + 4, 3, serial) &&
+         readDigits(text, at + 8, 1, face);
 }
 
 }  // namespace
@@ -102,10 +112,7 @@ void CardGame::setStateString(const std::string& text) {
     int holderNumber = 0;
     int serialNumber = 0;
     int face = 0;
-    const bool wellFormed = text[at] == '-' && text[at + 3] == '-' && text[at + 7] == '-' &&
-                            readDigits(text, at + 1, 2, holderNumber) &&
-                            readDigits(text, at + 4, 3, serialNumber) && readDigits(text, at + 8, 1, face);
-    if (!wellFormed) {
+    if (!readRecord(text, at, holderNumber, serialNumber, face)) {
       LOADERROR = 1;
       continue;
     }
@@ -132,4 +139,43 @@ void CardGame::setStateString(const std::string& text) {
   }
   pool.clear();
   if (TarrowSolitaire* table = TarrowSolitaire::instance()) table->updateCanPlay();
+}
+
+namespace {
+
+// The serials of a position, sorted, with each record's holder number checked against `holderFits`;
+// false when the text is not well formed or a record names an unfit holder.
+template <typename HolderCheck>
+bool serialsOf(const std::string& text, HolderCheck holderFits, std::vector<int>& serials) {
+  serials.clear();
+  if (text.size() < CardGame::kStateHeaderLength || text[0] != '-' || text[1] < '0' || text[1] > '9')
+    return false;
+  if ((text.size() - CardGame::kStateHeaderLength) % CardGame::kStateRecordLength != 0) return false;
+  for (size_t at = CardGame::kStateHeaderLength; at < text.size(); at += CardGame::kStateRecordLength) {
+    int holderNumber = 0;
+    int serialNumber = 0;
+    int face = 0;
+    if (!readRecord(text, at, holderNumber, serialNumber, face) || face > 1 || serialNumber < 1 ||
+        serialNumber > 52 || !holderFits(holderNumber))
+      return false;
+    serials.push_back(serialNumber);
+  }
+  std::sort(serials.begin(), serials.end());
+  return true;
+}
+
+}  // namespace
+
+bool CardGame::stateStringFitsTable(const std::string& text) {
+  const auto holderFits = [](int number) {
+    if (number >= BitHolder::getNumberBits()) return false;
+    BitHolder* holder = BitHolder::getUndoBitFor(number);
+    if (!holder || holder->getTag() == role::kExcluded) return false;
+    return dynamic_cast<Stack*>(holder) != nullptr || dynamic_cast<Deck*>(holder) != nullptr;
+  };
+  std::vector<int> wanted;
+  std::vector<int> present;
+  if (!serialsOf(text, holderFits, wanted)) return false;
+  if (!serialsOf(stateString(), holderFits, present)) return false;
+  return wanted == present;
 }

@@ -59,7 +59,7 @@ void MenuController::playClick() const {
 
 bool MenuController::isVisible() const {
   return shown(menuRoot_) || shown(optionsRoot_) || shown(customizeRoot_) || shown(winRoot_) ||
-         shown(dialogRoot_);
+         shown(dialogRoot_) || shown(challengeRoot_) || shown(challengeWinRoot_);
 }
 
 void MenuController::cancelAndExitMenu() {
@@ -79,6 +79,17 @@ void MenuController::cancelAndExitMenu() {
   if (CardGame* game = table->getCurrentGame()) game->showAllCards();
   TarrowSolitaire::pref_writePreferences();
   StatTracking::writeStats();
+}
+
+bool MenuController::backOutOfMenu() {
+  if (shown(customizeRoot_)) {
+    customizeButton(kTagCustomizeCancel);
+    return true;
+  }
+  if (!isVisible()) return false;
+  playClick();
+  cancelAndExitMenu();
+  return true;
 }
 
 void MenuController::orientationChange() {

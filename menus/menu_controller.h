@@ -64,6 +64,8 @@ class MenuController : public ImagePickerDelegate {
   void showMenu();
   bool isVisible() const;
   void cancelAndExitMenu();
+  // Leaves the menu or dialog shown as its cancel (or exit) button does; false when none is shown.
+  bool backOutOfMenu();
   void orientationChange();
 
   void featureMenuBit(eng::Node* node);

@@ -149,6 +149,12 @@ void Card::swapFaces() {
   }
 }
 
+void Card::settleFace() {
+  swapFaces();
+  setSkewX(0);
+  setSkewY(0);
+}
+
 void Card::resetCard() {
   stopAllActions();
   faceUp_ = false;

@@ -29,6 +29,9 @@ class Card : public Bit {
   bool isFaceUp() const { return faceUp_; }
   void setFaceUp(bool up);
   void swapFaces();
+  // Ends a turn cut short when the card's actions were stopped (it changed holders mid-turn): the card
+  // shows the side its flag names, upright.
+  void settleFace();
   void resetCard();
   // Animated turn over; the flag changes at once.
   void setFaceUpPretty(bool up);

@@ -194,8 +194,12 @@ void Deck::bringCardTo(Card* card, const eng::Vec2& to) {
   if (parent == this) {
     card->setPosition(to);
   } else if (parent) {
-    // Leaving the old parent with cleanup stops the card's running actions.
-    animateToDeck(card, adoptPiece(card, true), to);
+    // Leaving the old parent with cleanup stops the card's running actions, a turn with them: a card
+    // turned up on the stock and taken by a fanned waste before the turn shows its face would keep
+    // its back for good.
+    const eng::Vec2 from = adoptPiece(card, true);
+    card->settleFace();
+    animateToDeck(card, from, to);
   } else {
     card->setPosition(to);
     addChild(card);

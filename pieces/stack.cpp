@@ -154,17 +154,47 @@ void Stack::moveCardsToFactor(float factor) {
     cards_.at(k)->moveTo(positionForIndex(static_cast<int>(k), factor));
 }
 
+eng::Rect Stack::usableArea() const {
+  eng::Rect area(0, 0, frame_.size.width, frame_.size.height);
+  TarrowSolitaire* table = TarrowSolitaire::instance();
+  const eng::Node* up = getParent();
+  while (up && up != table) up = up->getParent();
+  // Off the table (being built, or in a test of its own) the frame is all there is.
+  if (!table || !up) return area;
+  // The part of the table a card may use: the whole screen above the menu bar.
+  const eng::Size screen = table->getContentSize();
+  const eng::Vec2 low = convertToNodeSpace(table->convertToWorldSpace({0, TarrowSolitaire::barHeight()}));
+  const eng::Vec2 high = convertToNodeSpace(table->convertToWorldSpace({screen.width, screen.height}));
+  const float x0 = std::max(0.0f, low.x), y0 = std::max(0.0f, low.y);
+  const float x1 = std::min(frame_.size.width, high.x), y1 = std::min(frame_.size.height, high.y);
+  return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+float Stack::fittingFactor() const {
+  if (cards_.empty()) return 1;
+  const Bit* first = cards_.front();
+  const eng::Size card(first->getContentSize().width * first->getScaleX(), firstCardHeight());
+  const eng::Vec2 reach = fanOffset(static_cast<int>(cards_.size()) - 1, 1.0f);
+  const eng::Rect area = usableArea();
+  float factor = 1;
+  // Positions are floored towards the start, so a fan scaled to the room never passes the area's edge.
+  auto fit = [&factor](float fan, float room) {
+    if (fan > 0 && fan > room) factor = std::min(factor, std::max(0.0f, room) / fan);
+  };
+  // A plain fan runs rightwards and down from the top-left corner, a mirrored one leftwards and up
+  // from the bottom-right corner.
+  const float across = mirrored_ ? frame_.size.width - area.getMinX() : area.getMaxX();
+  const float along = mirrored_ ? area.getMaxY() : frame_.size.height - area.getMinY();
+  fit(reach.x, across - card.width / 2 - startPos_.x);
+  fit(reach.y, along - card.height / 2 - startPos_.y);
+  return factor;
+}
+
 void Stack::shrinkStack() {
   if (cards_.empty()) return;
-  const int n = static_cast<int>(cards_.size());
-  const float c = Card::cardSize().height;
-  const float h = firstCardHeight();
-  const float dy = fanOffset(n - 1, 1.0f).y;
-  const float bottom = frame_.size.height - (dy + startPos_.y) - h / 2;
-  const float roundedBottom = frame_.size.height - std::floor(dy + startPos_.y) - h / 2;
-  const float top = std::floor(frame_.size.height - startPos_.y + h / 2);
-  if (roundedBottom <= -c / 4) {
-    shrinkFactor_ = std::min(1.0f, kShrinkFill * (top + c / 4) / (top - bottom));
+  const float factor = fittingFactor();
+  if (factor < 1) {
+    shrinkFactor_ = factor;
     moveCardsToFactor(shrinkFactor_);
   } else if (shrinkFactor_ < 1) {
     shrinkFactor_ = 1;
@@ -333,4 +363,14 @@ bool Stack::dropBitAtPoint(Bit* bit, const eng::Vec2&) {
 
 eng::Vec2 Stack::getHolderHomePosition() {
   return getPosition() + eng::Vec2(frame_.size.width, frame_.size.height);
+}
+
+void Stack::setHighlighted(bool on) {
+  BitHolder::setHighlighted(on);
+  if (!on || !highlightSprite_) return;
+  Bit* top = topBit();
+  const eng::Vec2 place = top ? top->getPosition() : positionForIndex(0, shrinkFactor_);
+  const eng::Size size = top ? top->getBoundingBox().size : Card::cardSize();
+  highlightSprite_->setContentSize(size);
+  highlightSprite_->setPosition(place);
 }

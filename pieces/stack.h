@@ -7,8 +7,8 @@
 class Card;
 
 // A holder that fans all of its cards from a start point by a fixed spacing: tableau columns, fanned
-// reserves, rows. Face-down cards take half a step. A column that runs off its frame is compressed
-// once the cards have come to rest, and expanded again when it fits.
+// reserves, rows. Face-down cards take half a step. A fan that runs past its frame (downwards or
+// sideways) is squeezed to fit once the cards have come to rest, and expanded again when it fits.
 class Stack : public BitHolder {
  public:
   static constexpr int kNoWrap = 2147483647;
@@ -19,7 +19,6 @@ class Stack : public BitHolder {
   static constexpr float kShrinkRetryDelay = 0.125f;
   static constexpr float kShrinkDelay = 0.3f;
   static constexpr float kShrinkBusyRetryDelay = 0.1f;
-  static constexpr float kShrinkFill = 0.9f;
 
   static Stack* initWithStartPosAndSpacingAndWrapIntervalAndWrapSpacing(const eng::Vec2& startPos,
                                                                         const eng::Size& spacing,
@@ -59,6 +58,8 @@ class Stack : public BitHolder {
   void draggedBitTo(Bit* bit, BitHolder* to) override;
   bool dropBitAtPoint(Bit* bit, const eng::Vec2& point) override;
   eng::Vec2 getHolderHomePosition() override;
+  // A stack lights up the card a dropped piece goes on (its first place when empty), not its frame.
+  void setHighlighted(bool on) override;
   void update(float dt) override {}
 
   const eng::Vec2& getStartPosition() const { return startPos_; }
@@ -85,6 +86,10 @@ class Stack : public BitHolder {
   float firstCardHeight() const;
   // The summed steps of the cards below card i at that factor, before rounding.
   eng::Vec2 fanOffset(int i, float scale) const;
+  // The part of the frame, in the stack's own space, that is on screen and clear of the menu bar.
+  eng::Rect usableArea() const;
+  // The largest factor, at most 1, at which the last card lies inside the usable area, across and down.
+  float fittingFactor() const;
   void moveCardsToFactor(float factor);
   void setIndexZOrders();
 

@@ -1,6 +1,10 @@
 #include "platform/host_bridge.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <fstream>
 
@@ -14,12 +18,6 @@ std::unique_ptr<HostBridge>& installed() {
   return bridge;
 }
 
-eng::Size currentFrame() {
-  auto* director = eng::Director::getInstance();
-  if (auto* view = director->getOpenGLView()) return view->getFrameSize();
-  return director->getVisibleSize();
-}
-
 // Analytics lines are tab-separated; keep the fields on one line whatever they hold.
 std::string oneLine(std::string text) {
   std::replace_if(
@@ -29,17 +27,11 @@ std::string oneLine(std::string text) {
 
 }  // namespace
 
-bool frameLooksLikeTablet(float width, float height) {
-  const float shortSide = std::min(width, height);
-  const float longSide = std::max(width, height);
-  return longSide > 0 && shortSide / longSide >= DesktopHost::kTabletAspect;
-}
-
 bool DesktopHost::isTabletDevice() {
   auto* store = eng::SettingsStore::getInstance();
   if (store->hasKey(kTabletKey)) return store->getIntegerForKey(kTabletKey, 0) != 0;
-  const eng::Size frame = currentFrame();
-  return frameLooksLikeTablet(frame.width, frame.height);
+  if (const char* forced = std::getenv(kTabletVariable)) return std::string(forced) == "1";
+  return false;
 }
 
 bool DesktopHost::hasNotch() {
@@ -61,7 +53,12 @@ std::string DesktopHost::logPath() const {
 }
 
 void DesktopHost::event(const std::string& name, const std::string& detail) {
-  std::ofstream log(logPath(), std::ios::app);
+  const std::string path = logPath();
+  // Bounded: the full log becomes the one old log kept, and a new one starts.
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0 && st.st_size >= kMaxLogBytes)
+    std::rename(path.c_str(), (path + ".1").c_str());
+  std::ofstream log(path, std::ios::app);
   if (!log) return;
   log << static_cast<long long>(std::time(nullptr)) << '\t' << oneLine(name) << '\t' << oneLine(detail)
       << '\n';

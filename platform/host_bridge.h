@@ -22,17 +22,21 @@ class HostBridge {
   virtual void exitTarrowSolitaire() = 0;
   // Analytics: an event name and its detail.
   virtual void event(const std::string& name, const std::string& detail) = 0;
+  // A desktop's Escape first closes the menu or dialog shown; a phone's Back always leaves.
+  virtual bool isDesktop() const { return false; }
 };
 
 // The desktop host. Analytics events go, one line each, to "analytics.log" in the data directory.
-// The tablet answer comes from the settings key "host_tablet" (1 yes, 0 no) and otherwise from the
-// window's shape: a frame whose short side is at least 0.6 of its long side is a tablet's.
+// A desktop is no tablet, whatever its window's shape; for trying the tablet layout the settings key
+// "host_tablet" (1 yes, 0 no) or else the environment variable TARROW_TABLET (1 or 0) says otherwise.
 class DesktopHost : public HostBridge {
  public:
   static constexpr const char* kLogName = "analytics.log";
+  // The log is moved to "analytics.log.1" (replacing the one before) once it reaches this size.
+  static constexpr long kMaxLogBytes = 1024 * 1024;
   static constexpr const char* kTabletKey = "host_tablet";
+  static constexpr const char* kTabletVariable = "TARROW_TABLET";
   static constexpr const char* kNotchKey = "host_notch";
-  static constexpr float kTabletAspect = 0.6f;
 
   void startAds(const std::string& applicationKey) override {}
   bool isTabletDevice() override;
@@ -44,6 +48,7 @@ class DesktopHost : public HostBridge {
   void askForReview() override;
   void exitTarrowSolitaire() override;
   void event(const std::string& name, const std::string& detail) override;
+  bool isDesktop() const override { return true; }
 
   // Where the log goes; empty for the engine's writable directory.
   void setLogDirectory(const std::string& dir) { logDir_ = dir; }
@@ -56,8 +61,5 @@ class DesktopHost : public HostBridge {
 // The installed host (a DesktopHost until another is installed).
 HostBridge& host();
 void setHost(std::unique_ptr<HostBridge> bridge);
-
-// The tablet test of the desktop host on a frame size.
-bool frameLooksLikeTablet(float width, float height);
 
 }  // namespace platform

@@ -30,6 +30,13 @@ void TarrowSolitaire::saveGame() {
   saveCurrentGame();
 }
 
+// Every completed turn (and every undo) is saved at once, so a crash, a kill or a power cut loses at
+// most the move in flight. Turns ended while a game is being built are saved by the start itself.
+void TarrowSolitaire::saveAfterTurn() {
+  if (!currentGame_ || rebuilding_ || getTimeMultiplier() == 0) return;
+  saveCurrentGame();
+}
+
 void TarrowSolitaire::startGameNumbered(TWGames index, bool force) {
   if (!force && gameInProgress() && (canPlay_ || portrait_)) {
     pendingIndex_ = index;
@@ -71,6 +78,7 @@ void TarrowSolitaire::offerWinnableDeal(TWGames index) {
     reallyStartWinnable();
     return;
   }
+  if (index < 0 || index >= kNumberOfGames) return;
   if (StatTracking::getStatForGame(statStarts, index) != 0 || firstOffer_[static_cast<std::size_t>(index)])
     return;
   firstOffer_[static_cast<std::size_t>(index)] = true;
@@ -194,6 +202,10 @@ void TarrowSolitaire::reallyStartWinnable() {
 }
 
 void TarrowSolitaire::reallyStartGame(TWGames index) {
+  // The catalogue entries that are not games of their own (and any number past the catalogue) are
+  // dealt as Klondike 1 Card, and are that game from here on: its number is what is stored, counted
+  // and reported.
+  if (index < 0 || unsupportedGame(index)) index = kKlondike1Card;
   setTimeMultiplier(0);
   auto* store = eng::SettingsStore::getInstance();
   store->setIntegerForKey("gameNumber", index);
@@ -215,6 +227,8 @@ void TarrowSolitaire::reallyStartGame(TWGames index) {
     }
     tearDownGame();
   }
+  // A cash game takes its stake when it deals; a rebuild restores the same game, which has paid already.
+  const int cashBeforeRebuild = StatTracking::getStat(statCash);
   CardGame* game = createGameOrFallback(index);
   currentGame_ = game;
   winnableDeal_ = false;
@@ -224,6 +238,7 @@ void TarrowSolitaire::reallyStartGame(TWGames index) {
   addChild(layer);
   game->setUpBoard();
   game->startGame();
+  if (rebuilding_) StatTracking::setStat(statCash, cashBeforeRebuild);
   currentIndex_ = index;
   if (barPiece(BarPiece::kBackground)) updateCanPlay();
   setTimeMultiplier(1);

@@ -1,4 +1,5 @@
 // The score and move labels, the end of every turn, and the win.
+#include <climits>
 #include <cstdio>
 #include <string>
 
@@ -99,16 +100,21 @@ void TarrowSolitaire::updateScores() {
 void TarrowSolitaire::endTurn() {
   if (!currentGame_) return;
   if (currentGame_->getTurnCount() == 1) StatTracking::incStat(statGamesStarted);
-  ++moveCounter_;
+  if (moveCounter_ < INT_MAX) ++moveCounter_;
   updateScores();
   if (!currentGame_->checkForWinner()) {
     updateCanPlay();
+    saveAfterTurn();
     return;
   }
   gameTimerRunning_ = false;
   // One announcement per won game, however many turns end after the winning one.
   if (winPending_) return;
   winPending_ = true;
+  // The win is counted and stored at once; only the sheet waits, so that a stop before it shows
+  // loses nothing.
+  recordWin();
+  saveAfterTurn();
   eng::Action* win = eng::Sequence::create(eng::DelayTime::create(kWinDelay),
                                            eng::CallFunc::create([this] { winGame(); }), nullptr);
   // Tagged so that a game start in the meantime cancels the announcement of the old game's win.
@@ -128,8 +134,8 @@ void TarrowSolitaire::recordWin() {
 }
 
 void TarrowSolitaire::winGame() {
-  if (!currentGame_ || !winPending_ || winRecorded_) return;
-  recordWin();
+  if (!currentGame_ || !winPending_) return;
+  if (!winRecorded_) recordWin();
   if (menuController_) {
     if (challenge_) {
       menuController_->showChallengeWinMenu();

@@ -158,4 +158,5 @@ void TarrowSolitaire::clearTouchState() {
   sourceHolder_ = nullptr;
   homeParent_ = nullptr;
   highlightedHolder_ = nullptr;
+  touchRefused_ = false;
 }

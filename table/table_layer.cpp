@@ -154,7 +154,8 @@ bool TarrowSolitaire::init() {
   const eng::Size frame = frameSize();
   barHeight_ =
       table_layout::layoutBar(frame.width, frame.height, canShowBanner(), hasNotch(), false).barHeight;
-  const bool resumable = gameNumber != kNoGame && gameVersion == kResumableVersion;
+  // Any stored number outside the catalogue means there is no saved game.
+  const bool resumable = gameNumber >= 0 && gameNumber < kNumberOfGames && gameVersion == kResumableVersion;
   reallyStartGame(static_cast<TWGames>(resumable ? gameNumber : kKlondike1Card));
   if (!resumable) saveCurrentGame();
   store->setIntegerForKey("pref_gameVersion", kResumableVersion);
@@ -164,7 +165,10 @@ bool TarrowSolitaire::init() {
   menuController_ = new MenuController();
 
   if (resumable) {
-    if (currentGame_->loadGame() && currentGame_->undoActionFinished()) {
+    // A game that loaded is kept whatever the variant's repair hook answers: some variants answer
+    // false when nothing needed repairing.
+    if (currentGame_->loadGame()) {
+      currentGame_->undoActionFinished();
       updateScores();
       updateCanPlay();
     } else {
@@ -279,7 +283,8 @@ void TarrowSolitaire::secondTimer(float) {
     updateScores();
   }
   secondsSinceInterstitial_ += kSecondsTimerStep;
-  if (gameTimerRunning_) gameSeconds_ += kSecondsTimerStep;
+  // The game clock stands while a menu or dialog covers the table.
+  if (gameTimerRunning_ && !blocked) gameSeconds_ += kSecondsTimerStep;
 }
 
 void TarrowSolitaire::completeAllActions() {

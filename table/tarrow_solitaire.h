@@ -224,11 +224,16 @@ class TarrowSolitaire : public eng::Layer {
 
   // Called by the game at the end of every turn.
   void endTurn();
+  // Saves the game in play after a completed turn or an undo (not while a game is being built).
+  void saveAfterTurn();
   // Refreshes the play indicators from the move search.
   void updateCanPlay();
   // Abandons the current drag, returning the piece to its holder.
   void killTouchEvents();
   void clearTouchState();
+  // Closes the question box, rules box, menu or dialog shown, as its cancel button would; false when
+  // none is shown.
+  bool closeShownDialog();
 
   // Builds, deals and starts a game, replacing the one in play.
   void reallyStartGame(TWGames index);
@@ -291,6 +296,8 @@ class TarrowSolitaire : public eng::Layer {
   eng::Node* homeParent_ = nullptr;
   eng::Vec2 homePosition_;
   bool dragged_ = false;
+  // The touch began on a piece that could not be taken: the rest of the gesture does nothing.
+  bool touchRefused_ = false;
   BitHolder* highlightedHolder_ = nullptr;
   bool canPlay_ = false;
   CardGame* currentGame_ = nullptr;

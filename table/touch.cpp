@@ -130,6 +130,7 @@ void TarrowSolitaire::onTouchesBegan(const std::vector<eng::Touch*>& touches, en
       if (menuController_) menuController_->featureMenuBit(menuBit);
     } else if (currentPiece_ && currentPiece_->getNumberOfRunningActions() > 0) {
       currentPiece_ = nullptr;
+      touchRefused_ = true;
     } else if (currentPiece_) {
       dragged_ = false;
       highlightedHolder_ = nullptr;
@@ -143,6 +144,7 @@ void TarrowSolitaire::onTouchesBegan(const std::vector<eng::Touch*>& touches, en
           if (refusedByGame) sourceHolder_->cancelDragBit(currentPiece_);
           currentPiece_ = nullptr;
           sourceHolder_ = nullptr;
+          touchRefused_ = true;
         }
       }
       if (currentPiece_) liftPiece(currentPiece_);
@@ -155,13 +157,16 @@ void TarrowSolitaire::onTouchesMoved(const std::vector<eng::Touch*>& touches, en
   if (touches.size() != 1) return;
   const eng::Vec2 world = touches[0]->getLocation();
   const eng::Vec2 p = convertToNodeSpace(world);
+  // A touch whose piece could not be taken picks up nothing else and presses no button on its way.
+  if (touchRefused_) return;
   if (!currentPiece_) {
     eng::Node* r = hitTestPoint(world, HitFilter::kBit, nullptr);
     if (auto* menuBit = dynamic_cast<MenuBit*>(r)) {
       currentPiece_ = menuBit;
       if (menuController_) menuController_->featureMenuBit(menuBit);
     } else {
-      // Sliding a finger from an empty place onto a card picks the card up.
+      // Sliding a finger from an empty place onto a card picks the card up (only a touch that began
+      // on no piece gets here).
       onTouchesBegan(touches, event);
     }
     return;
@@ -201,6 +206,10 @@ void TarrowSolitaire::findDropTarget(const eng::Vec2& p) {
 
 void TarrowSolitaire::onTouchesEnded(const std::vector<eng::Touch*>& touches, eng::Event* event) {
   if (touches.size() != 1) return;
+  if (touchRefused_) {
+    clearTouchState();
+    return;
+  }
   if (!currentPiece_) {
     auto* h = dynamic_cast<BitHolder*>(
         hitTestPoint(convertToWorldSpace(touchDownPoint_), HitFilter::kHolder, nullptr));
@@ -305,6 +314,8 @@ void TarrowSolitaire::onKeyPressed(eng::EventKeyboard::KeyCode key, eng::Event* 
 void TarrowSolitaire::onKeyReleased(eng::EventKeyboard::KeyCode key, eng::Event* event) {
   using Key = eng::EventKeyboard::KeyCode;
   if (key == Key::KEY_BACK || key == Key::KEY_ESCAPE) {
+    // On the desktop Escape backs out of what covers the table before it leaves the program.
+    if (platform::host().isDesktop() && closeShownDialog()) return;
     if (currentGame_) currentGame_->saveGame();
     eng::Director::getInstance()->end();
     exitTarrowSolitaire();
@@ -313,4 +324,18 @@ void TarrowSolitaire::onKeyReleased(eng::EventKeyboard::KeyCode key, eng::Event*
   } else if (key == Key::KEY_LEFT_CTRL || key == Key::KEY_CTRL) {
     controlKeyHeld_ = false;
   }
+}
+
+bool TarrowSolitaire::closeShownDialog() {
+  // The box answers as if its cancel button (the rules box: its only button) had been released.
+  auto pressButton = [this](eng::Node* root, const char* name) {
+    auto* button = dynamic_cast<eng::ui::Widget*>(eng::ui::Helper::seekNodeByName(root, name));
+    if (!button) return false;
+    MessageBoxAction(button, eng::ui::Widget::TouchEventType::ENDED);
+    return true;
+  };
+  if (messageBoxRoot_ && messageBoxRoot_->isVisible() && pressButton(messageBoxRoot_, "cancelButton"))
+    return true;
+  if (textBoxRoot_ && textBoxRoot_->isVisible() && pressButton(textBoxRoot_, "startButton")) return true;
+  return menuController_ && menuController_->backOutOfMenu();
 }

@@ -53,6 +53,7 @@ const char* TarrowSolitaire::GetWallpaper(int n) {
 }
 
 void TarrowSolitaire::removeWallpapers() {
+  eng::Director::getInstance()->keepFramesRunning(this, false);
   for (eng::Node** node : {&wallpaper_, &wallpaper2_}) {
     if (*node) {
       (*node)->removeFromParentAndCleanup(true);
@@ -86,6 +87,9 @@ void TarrowSolitaire::changeWallpaper(int n, bool force) {
       wallpaper2_ = sprite;
     }
     animationFrame_ = 1;
+    // The loop advances every few frames: frames go on while it shows, and only those that change
+    // the picture are drawn.
+    if (loaded && wallpaper2_) eng::Director::getInstance()->keepFramesRunning(this, true);
     if (!loaded) {
       // The other sheets come in the background; the first frame shows at once.
       eng::Director::getInstance()->getTextureCache()->addImageAsync(
@@ -126,6 +130,7 @@ void TarrowSolitaire::callback1(eng::Node*) {
     for (int i = 1; i < kAnimatedSheets; ++i)
       frames->addSpriteFramesWithFile(sheetName(flies, i, "plist"), sheetName(flies, i, "pkm"));
     (flies ? flyFramesLoaded_ : forestFramesLoaded_) = true;
+    if (wallpaper2_) eng::Director::getInstance()->keepFramesRunning(this, true);
     return;
   }
   eng::Director::getInstance()->getTextureCache()->addImageAsync(

@@ -97,8 +97,10 @@ void Castle::setUpBoard() {
       }
     }
   }
-  if (Card* last = deck->topCard()) {
-    if (setOutAce(last)) deck->removeTopCard();
+  // Once every row is full only aces can be left, and the pack may end in several of them: all go out.
+  while (Card* last = deck->topCard()) {
+    if (!setOutAce(last)) break;
+    deck->removeTopCard();
   }
 }
 

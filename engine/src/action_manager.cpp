@@ -119,6 +119,15 @@ std::size_t ActionManager::getNumberOfRunningActions() const {
   return n;
 }
 
+bool ActionManager::hasActiveActions() const {
+  for (const Element* e : elements_) {
+    if (!e->target || e->paused) continue;
+    for (const Action* a : e->actions)
+      if (a) return true;
+  }
+  return false;
+}
+
 void ActionManager::pauseTarget(Node* target) {
   if (Element* e = find(target)) e->paused = true;
 }

@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cmath>
 #include <thread>
 
 #include "engine/action_manager.h"
@@ -14,6 +17,7 @@
 #include "engine/renderer.h"
 #include "engine/scene.h"
 #include "engine/scheduler.h"
+#include "engine/sprite.h"
 #include "engine/sprite_frame.h"
 #include "engine/texture.h"
 #include "engine/view.h"
@@ -25,7 +29,17 @@ namespace {
 Director* instance = nullptr;
 // Off-screen size used for render textures when no view exists.
 constexpr float kFallbackViewSize = 16;
+// A stall (debugger, dragged window) must not make everything jump.
+constexpr float kMaxFrameTime = 0.25f;
+// The longest sleep of an idle loop: a stop request or a clock change is seen within this time.
+constexpr double kMaxIdleSleep = 0.5;
+// Set by every change the next frame shows; cleared when a frame is drawn.
+std::atomic<bool> frameChanged{true};
 }  // namespace
+
+void markFrameChanged() {
+  frameChanged.store(true, std::memory_order_relaxed);
+}
 
 ActionManager* liveActionManager() {
   return instance ? instance->getActionManager() : nullptr;
@@ -173,6 +187,7 @@ void Director::setNextScene() {
 
 void Director::setView(View* view) {
   if (view == view_) return;
+  markFrameChanged();
   if (view) view->retain();
   if (view_) view_->release();
   view_ = view;
@@ -246,9 +261,11 @@ void Director::mainLoop() {
     dt = 0;
     nextDeltaTimeZero_ = false;
   }
-  // A stall (debugger, dragged window) must not make everything jump.
-  constexpr float kMaxFrameTime = 0.25f;
-  if (dt > kMaxFrameTime) dt = animationInterval_;
+  // After an idle sleep the time passed is real and the timers must see it; a longer gap than the
+  // loop ever sleeps is a stall all the same.
+  const float longest = sleptBeforeFrame_ ? static_cast<float>(kMaxIdleSleep) + kMaxFrameTime : kMaxFrameTime;
+  sleptBeforeFrame_ = false;
+  if (dt > longest) dt = animationInterval_;
   frame(dt);
 }
 
@@ -258,46 +275,103 @@ void Director::stepFrame(float dt) {
 
 void Director::frame(float dt) {
   if (view_) view_->pollEvents();
+  if (nextScene_) markFrameChanged();
   setNextScene();
   deltaTime_ = dt;
+  // What main-thread tasks do (a texture loaded, a reply shown) is not always a node change.
+  if (scheduler_->pendingMainThreadTasks() > 0) markFrameChanged();
   if (!paused_) {
     scheduler_->update(dt);
     actionManager_->update(dt);
   } else {
     scheduler_->runMainThreadTasks();
   }
-  if (drawEnabled_) drawScene();
+  if (drawEnabled_ && (!drawOnlyChanges_ || frameChanged.load(std::memory_order_relaxed))) drawScene();
   ++totalFrames_;
   PoolManager::getInstance()->getCurrentPool()->clear();
 }
 
+namespace {
+// Starts the decoding of every texture the visible part of `node` draws and does not hold yet.
+void prefetchShownTextures(Node* node) {
+  if (!node->isVisible()) return;
+  if (auto* sprite = dynamic_cast<Sprite*>(node)) {
+    if (Texture2D* t = sprite->getTexture()) t->prefetchPixels();
+  }
+  for (Node* child : node->getChildren()) prefetchShownTextures(child);
+}
+}  // namespace
+
 void Director::drawScene() {
   if (!view_ || !view_->getRenderer()) return;
   Renderer* renderer = view_->getRenderer();
+  // Sheets shown for the first time decode side by side instead of one after the other as the
+  // drawing reaches them.
+  if (runningScene_) prefetchShownTextures(runningScene_);
   renderer->beginFrame(clearColor_);
   if (runningScene_) runningScene_->visit(renderer, AffineTransform::IDENTITY, false);
   renderer->endFrame();
   frameDrawn_ = true;
+  // Changes made while drawing (a label laying its text out) are in this frame already.
+  frameChanged.store(false, std::memory_order_relaxed);
+  if (!view_->isHeadless()) ++presentedFrames_;
   view_->swapBuffers();
+}
+
+bool Director::isIdle() const {
+  if (frameChanged.load(std::memory_order_relaxed) || nextScene_ || !frameKeepers_.empty()) return false;
+  if (scheduler_->pendingMainThreadTasks() > 0) return false;
+  return paused_ || !actionManager_->hasActiveActions();
+}
+
+void Director::keepFramesRunning(const void* owner, bool keep) {
+  auto it = std::find(frameKeepers_.begin(), frameKeepers_.end(), owner);
+  if (keep && it == frameKeepers_.end()) frameKeepers_.push_back(owner);
+  if (!keep && it != frameKeepers_.end()) frameKeepers_.erase(it);
+}
+
+void Director::sleepUntilWoken(double seconds) {
+  if (seconds <= 0) return;
+  if (view_ && !view_->isHeadless()) {
+    view_->waitEvents(seconds);
+  } else {
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+  }
 }
 
 int Director::run() {
   lastTime_ = std::chrono::steady_clock::now();
   nextDeltaTimeZero_ = true;
+  drawOnlyChanges_ = true;
+  markFrameChanged();
+  // Work handed over by other threads (HTTP replies, loaded textures) wakes a sleeping loop.
+  scheduler_->setTaskQueuedHook([] { View::wakeEventWait(); });
   while (!ending_ && !(view_ && view_->windowShouldClose())) {
     auto start = std::chrono::steady_clock::now();
-    if (animating_) {
-      mainLoop();
-    } else {
+    if (!animating_) {
+      // Stopped (in the background): only window events and handed-over work are looked at.
+      sleepUntilWoken(kMaxIdleSleep);
       if (view_) view_->pollEvents();
       scheduler_->runMainThreadTasks();
       PoolManager::getInstance()->getCurrentPool()->clear();
+      continue;
     }
+    if (isIdle()) {
+      const double sinceLast = std::chrono::duration<double>(start - lastTime_).count();
+      const double untilTimer = paused_ ? kMaxIdleSleep : scheduler_->secondsUntilNextTimer() - sinceLast;
+      sleepUntilWoken(std::min(untilTimer, kMaxIdleSleep));
+      sleptBeforeFrame_ = true;
+      mainLoop();
+      continue;
+    }
+    mainLoop();
     auto target = start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                               std::chrono::duration<float>(animationInterval_));
     auto now = std::chrono::steady_clock::now();
     if (now < target) std::this_thread::sleep_for(target - now);
   }
+  scheduler_->setTaskQueuedHook(nullptr);
+  drawOnlyChanges_ = false;
   return 0;
 }
 
@@ -305,6 +379,7 @@ Image* Director::captureFrame() {
   if (!view_ || !view_->getRenderer()) return nullptr;
   Renderer* renderer = view_->getRenderer();
   // Redraw the current state (time does not advance) and read it before presenting.
+  if (runningScene_) prefetchShownTextures(runningScene_);
   renderer->beginFrame(clearColor_);
   if (runningScene_) runningScene_->visit(renderer, AffineTransform::IDENTITY, false);
   renderer->flush();

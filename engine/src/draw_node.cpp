@@ -21,6 +21,7 @@ DrawNode* DrawNode::create() {
 void DrawNode::drawSolidPoly(const std::vector<Vec2>& polygon, const Color4F& color) {
   if (polygon.size() < 3) return;
   const Color4B c = toBytes(color);
+  markFrameChanged();
   for (std::size_t i = 1; i + 1 < polygon.size(); ++i) {
     triangles_.push_back(Vertex{polygon[0], c, Vec2()});
     triangles_.push_back(Vertex{polygon[i], c, Vec2()});
@@ -63,6 +64,7 @@ void DrawNode::drawDot(const Vec2& centre, float radius, const Color4F& color) {
 }
 
 void DrawNode::clear() {
+  if (!triangles_.empty()) markFrameChanged();
   triangles_.clear();
 }
 

@@ -187,6 +187,8 @@ void EventDispatcher::sortedListeners(EventListener::Type type, std::vector<Even
 
 void EventDispatcher::dispatchEvent(Event* event) {
   if (!event || !enabled_) return;
+  // Whatever a listener does with the event, the next frame shows it.
+  markFrameChanged();
   if (event->getType() == Event::Type::TOUCH) {
     dispatchTouchEvent(static_cast<EventTouch*>(event));
     return;
@@ -322,6 +324,7 @@ void EventDispatcher::dispatchTouchEvent(EventTouch* event) {
 }
 
 void EventDispatcher::dispatchTouch(EventTouch::EventCode phase, int id, const Vec2& location) {
+  markFrameChanged();
   auto it = std::find_if(activeTouches_.begin(), activeTouches_.end(),
                          [id](const ActiveTouch& t) { return t.id == id; });
   Touch* touch = nullptr;

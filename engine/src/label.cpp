@@ -264,6 +264,7 @@ int Label::getStringNumLines() {
 }
 
 void Label::setTextColor(const Color4B& color) {
+  if (color != textColor_) markFrameChanged();
   textColor_ = color;
 }
 
@@ -275,6 +276,7 @@ const Size& Label::getContentSize() const {
 void Label::updateContent() const {
   if (!contentDirty_) return;
   contentDirty_ = false;
+  markFrameChanged();
   quads_.clear();
   const float s = fontScale_;
   const float lineHeight = getLineHeight();

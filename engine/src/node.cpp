@@ -81,6 +81,7 @@ void Node::detachChild(Node* child, std::size_t index, bool cleanup) {
   if (running_) child->onExit();
   if (cleanup) child->cleanup();
   child->parent_ = nullptr;
+  markFrameChanged();
   long at = children_.index(child);
   if (at >= 0) children_.erase(static_cast<std::size_t>(at));
   (void)index;
@@ -117,6 +118,7 @@ void Node::removeAllChildren() {
 void Node::removeAllChildrenWithCleanup(bool cleanup) {
   RefVector<Node> old;
   old.swap(children_);
+  if (!old.empty()) markFrameChanged();
   for (Node* child : old) {
     if (running_) child->onExit();
     if (cleanup) child->cleanup();
@@ -129,6 +131,7 @@ void Node::reorderChild(Node* child, int localZOrder) {
   child->localZOrder_ = localZOrder;
   child->orderOfArrival_ = nextOrderOfArrival++;
   reorderChildDirty_ = true;
+  markFrameChanged();
 }
 
 void Node::sortAllChildren() {
@@ -182,6 +185,7 @@ void Node::setUserObject(Ref* object) {
 void Node::setTransformDirty() {
   transformDirty_ = true;
   transformUpdated_ = true;
+  markFrameChanged();
 }
 
 void Node::setPosition(const Vec2& position) {
@@ -252,10 +256,13 @@ void Node::setSkewY(float degrees) {
 // --- look -------------------------------------------------------------------------------------
 
 void Node::setVisible(bool visible) {
+  if (visible == visible_) return;
   visible_ = visible;
+  markFrameChanged();
 }
 
 void Node::setOpacity(std::uint8_t opacity) {
+  if (opacity != opacity_) markFrameChanged();
   opacity_ = opacity;
   std::uint8_t parentOpacity = 255;
   if (parent_ && parent_->cascadeOpacity_) parentOpacity = parent_->displayedOpacity_;
@@ -272,10 +279,12 @@ void Node::updateDisplayedOpacity(std::uint8_t parentOpacity) {
 void Node::setCascadeOpacityEnabled(bool enabled) {
   if (cascadeOpacity_ == enabled) return;
   cascadeOpacity_ = enabled;
+  markFrameChanged();
   for (Node* child : children_) child->updateDisplayedOpacity(enabled ? displayedOpacity_ : 255);
 }
 
 void Node::setColor(const Color3B& color) {
+  if (color != color_) markFrameChanged();
   color_ = color;
   Color3B parentColor = Color3B::WHITE;
   if (parent_ && parent_->cascadeColor_) parentColor = parent_->displayedColor_;
@@ -294,6 +303,7 @@ void Node::updateDisplayedColor(const Color3B& parentColor) {
 void Node::setCascadeColorEnabled(bool enabled) {
   if (cascadeColor_ == enabled) return;
   cascadeColor_ = enabled;
+  markFrameChanged();
   for (Node* child : children_) child->updateDisplayedColor(enabled ? displayedColor_ : Color3B::WHITE);
 }
 

@@ -98,6 +98,7 @@ void RenderTexture::clear(float r, float g, float b, float a) {
   if (!wasBegun) renderer->pushTarget(texture_);
   renderer->clearTarget(Color4B(channel(r), channel(g), channel(b), channel(a)));
   if (!wasBegun) renderer->popTarget();
+  markFrameChanged();
 }
 
 void RenderTexture::end() {
@@ -105,6 +106,7 @@ void RenderTexture::end() {
   Renderer* renderer = Director::getInstance()->getRenderer();
   if (renderer) renderer->popTarget();
   begun_ = false;
+  markFrameChanged();
 }
 
 Image* RenderTexture::newImage() {

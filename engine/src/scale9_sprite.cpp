@@ -71,6 +71,7 @@ Size Scale9Sprite::getOriginalSize() const {
 void Scale9Sprite::setCapInsets(const Rect& capInsets) {
   insetsSet_ = !capInsets.equals(Rect::ZERO);
   capInsets_ = capInsets;
+  markFrameChanged();
 }
 
 Rect Scale9Sprite::getCapInsets() const {

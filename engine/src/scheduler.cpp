@@ -1,6 +1,7 @@
 #include "engine/scheduler.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace eng {
 
@@ -162,6 +163,33 @@ void Scheduler::runOnMainThread(std::function<void()> task) {
   if (!task) return;
   std::lock_guard<std::mutex> lock(tasksMutex_);
   tasks_.push_back(std::move(task));
+  if (taskQueuedHook_) taskQueuedHook_();
+}
+
+void Scheduler::setTaskQueuedHook(std::function<void()> hook) {
+  std::lock_guard<std::mutex> lock(tasksMutex_);
+  taskQueuedHook_ = std::move(hook);
+}
+
+double Scheduler::secondsUntilNextTimer() const {
+  double next = std::numeric_limits<double>::infinity();
+  for (const auto& entry : timerTargets_) {
+    if (isTargetPaused(entry->target)) continue;
+    for (const auto& t : entry->timers) {
+      if (t->removed) continue;
+      double left = 0;
+      if (t->waitingForDelay) {
+        left = t->delay - t->elapsed;
+      } else if (t->interval > 0) {
+        left = t->interval - t->elapsed;
+      } else if (t->repeat == kRepeatForever) {
+        continue;
+      }
+      next = std::min(next, std::max(0.0, left - kTimeEpsilon));
+    }
+  }
+  if (next == 0) return 0;
+  return timeScale_ > 0 ? next / timeScale_ : std::numeric_limits<double>::infinity();
 }
 
 std::size_t Scheduler::pendingMainThreadTasks() const {

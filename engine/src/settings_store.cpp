@@ -1,103 +1,57 @@
 #include "engine/settings_store.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
-#include <ctime>
-#include <fstream>
-#include <sstream>
+#include <cstring>
 
 #include "engine/file_utils.h"
 #include "internal.h"
+#include "settings_database.h"
+#include "settings_files.h"
 
 namespace eng {
 
+namespace files = settings_files;
+
 namespace {
+
 SettingsStore* instance = nullptr;
-constexpr const char* kHeader = "tarrow-settings 1";
 constexpr const char* kDefaultFileName = "settings.store";
+constexpr const char kOldHeader[] = "tarrow-settings 1\n";
+constexpr const char kSqliteMagic[] = "SQLite format 3";  // and a NUL
+// A store of the old format is a few hundred kilobytes; anything far larger is no store.
+constexpr std::size_t kOldStoreLimit = 64u << 20;
 
-void escapeInto(std::string& out, const std::string& text) {
-  static const char* hex = "0123456789abcdef";
-  for (unsigned char c : text) {
-    switch (c) {
-      case '\\':
-        out += "\\\\";
-        break;
-      case '\t':
-        out += "\\t";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      case '\r':
-        out += "\\r";
-        break;
-      default:
-        if (c < 0x20 || c == 0x7f) {
-          out += "\\x";
-          out += hex[c >> 4];
-          out += hex[c & 15];
-        } else {
-          out += static_cast<char>(c);
-        }
-    }
-  }
+bool startsWith(const std::string& text, std::string_view head) {
+  return text.size() >= head.size() && text.compare(0, head.size(), head) == 0;
 }
 
-int hexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
+// The kind an old-format text was most likely written as; its text is kept exactly either way.
+SettingsStore::Value inferredValue(const std::string& text) {
+  using Kind = SettingsStore::Kind;
+  if (text == "true" || text == "false") return {Kind::kBool, text};
+  int integer = 0;
+  auto [iptr, iec] = std::from_chars(text.data(), text.data() + text.size(), integer);
+  if (iec == std::errc() && iptr == text.data() + text.size() && std::to_string(integer) == text)
+    return {Kind::kInteger, text};
+  double real = 0;
+  auto [dptr, dec] = std::from_chars(text.data(), text.data() + text.size(), real);
+  if (dec == std::errc() && dptr == text.data() + text.size() && shortestText(real) == text)
+    return {Kind::kDouble, text};
+  return {Kind::kString, text};
 }
 
-bool unescape(std::string_view text, std::string& out) {
-  out.clear();
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
-    if (c != '\\') {
-      out += c;
-      continue;
-    }
-    if (++i >= text.size()) return false;
-    switch (text[i]) {
-      case '\\':
-        out += '\\';
-        break;
-      case 't':
-        out += '\t';
-        break;
-      case 'n':
-        out += '\n';
-        break;
-      case 'r':
-        out += '\r';
-        break;
-      case 'x': {
-        if (i + 2 >= text.size()) return false;
-        int hi = hexValue(text[i + 1]), lo = hexValue(text[i + 2]);
-        if (hi < 0 || lo < 0) return false;
-        out += static_cast<char>(hi * 16 + lo);
-        i += 2;
-        break;
-      }
-      default:
-        return false;
-    }
-  }
-  return true;
+template <class T>
+bool parseWhole(const std::string& text, T& out) {
+  auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return ec == std::errc() && ptr == text.data() + text.size();
 }
 
-bool syncAndClose(int fd) {
-  bool ok = ::fsync(fd) == 0;
-  return (::close(fd) == 0) && ok;
-}
 }  // namespace
+
+SettingsStore::SettingsStore() = default;
+SettingsStore::~SettingsStore() = default;
 
 SettingsStore* SettingsStore::getInstance() {
   if (!instance) instance = new SettingsStore();
@@ -109,52 +63,6 @@ void SettingsStore::destroyInstance() {
   instance = nullptr;
 }
 
-std::string SettingsStore::serialize(const std::map<std::string, std::string>& values) {
-  std::string out = kHeader;
-  out += '\n';
-  for (const auto& [key, value] : values) {
-    escapeInto(out, key);
-    out += '\t';
-    escapeInto(out, value);
-    out += '\n';
-  }
-  out += "end " + std::to_string(values.size()) + "\n";
-  return out;
-}
-
-bool SettingsStore::parse(const std::string& text, std::map<std::string, std::string>& values) {
-  std::map<std::string, std::string> parsed;
-  std::size_t pos = 0;
-  auto nextLine = [&](std::string_view& line) {
-    if (pos >= text.size()) return false;
-    std::size_t nl = text.find('\n', pos);
-    if (nl == std::string::npos) return false;  // every line, the last included, ends in '\n'
-    line = std::string_view(text).substr(pos, nl - pos);
-    pos = nl + 1;
-    return true;
-  };
-  std::string_view line;
-  if (!nextLine(line) || line != kHeader) return false;
-  while (nextLine(line)) {
-    // Entry lines always hold a tab (tabs inside keys are escaped), so a key "end 3" is no end line.
-    if (line.rfind("end ", 0) == 0 && line.find('\t') == std::string_view::npos) {
-      std::size_t count = 0;
-      auto digits = line.substr(4);
-      auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), count);
-      if (ec != std::errc() || ptr != digits.data() + digits.size()) return false;
-      if (count != parsed.size() || pos != text.size()) return false;
-      values = std::move(parsed);
-      return true;
-    }
-    std::size_t tab = line.find('\t');
-    if (tab == std::string_view::npos) return false;
-    std::string key, value;
-    if (!unescape(line.substr(0, tab), key) || !unescape(line.substr(tab + 1), value)) return false;
-    parsed[key] = value;
-  }
-  return false;
-}
-
 std::string SettingsStore::getFilePath() const {
   if (!path_.empty()) return path_;
   return FileUtils::getInstance()->getWritablePath() + kDefaultFileName;
@@ -163,46 +71,187 @@ std::string SettingsStore::getFilePath() const {
 void SettingsStore::setFilePath(const std::string& path) {
   path_ = path;
   loaded_ = false;
-  dirty_ = false;
   values_.clear();
+  changed_.clear();
+  numberedDeletes_.clear();
+  db_.reset();
+  pendingImport_ = false;
+  oldStoreText_.clear();
+  refused_.clear();
   movedAside_.clear();
+  importedAside_.clear();
+  lastFlushFailed_ = false;
+  lastFlush_ = {};
+}
+
+const std::string& SettingsStore::unusableReason() {
+  ensureLoaded();
+  return refused_;
 }
 
 void SettingsStore::ensureLoaded() {
   if (loaded_) return;
   loaded_ = true;
+  load(files::withResolvedDirectory(getFilePath()));
+}
+
+void SettingsStore::refuse(const std::string& reason) {
   values_.clear();
-  const std::string path = getFilePath();
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return;  // no store yet: defaults
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
-  in.close();
-  std::string text = buffer.str();
-  if (parse(text, values_)) return;
-  values_.clear();
-  movedAside_ = path + ".corrupt-" + std::to_string(static_cast<long long>(std::time(nullptr)));
-  if (std::rename(path.c_str(), movedAside_.c_str()) == 0) {
-    logMessage("settings store " + path + " is unreadable; moved it to " + movedAside_ +
-               " and using defaults");
-  } else {
-    logMessage("settings store " + path + " is unreadable and could not be moved aside; using defaults");
-    movedAside_.clear();
+  db_.reset();
+  pendingImport_ = false;
+  refused_ = reason;
+  logMessage("settings store " + getFilePath() + ": " + reason +
+             ". It is left as it is and nothing will be saved to it");
+}
+
+void SettingsStore::load(const std::string& path) {
+  int error = 0;
+  switch (files::examine(path, error)) {
+    case files::PathKind::kAbsent:
+      return;  // defaults; the first flush creates the store
+    case files::PathKind::kSymlink:
+      refuse("it is a symbolic link, which is never followed");
+      return;
+    case files::PathKind::kOther:
+      refuse("it is not a plain file");
+      return;
+    case files::PathKind::kUnexaminable:
+      refuse(std::string("it cannot be examined (") + std::strerror(error) + ")");
+      return;
+    case files::PathKind::kRegular:
+      break;
   }
+  std::string head;
+  if (!files::readHead(path, 32, head, error)) {
+    refuse(std::string("it cannot be read (") + std::strerror(error) + ")");
+    return;
+  }
+
+  std::string why;
+  if (head.empty() || startsWith(head, std::string_view(kSqliteMagic, sizeof kSqliteMagic))) {
+    if (!files::clearJournals(path, false, why)) {
+      refuse(why);
+      return;
+    }
+    SettingsDatabase::Outcome outcome = SettingsDatabase::Outcome::kOk;
+    db_ = SettingsDatabase::open(path, values_, outcome, why);
+    if (db_) return;
+    if (outcome == SettingsDatabase::Outcome::kRefused) {
+      refuse("it cannot be used: " + why);
+      return;
+    }
+  } else if (startsWith(head, kOldHeader)) {
+    std::string text;
+    std::map<std::string, std::string> old;
+    if (!files::readFile(path, text, kOldStoreLimit, error) && error != EFBIG) {
+      refuse(std::string("it cannot be read (") + std::strerror(error) + ")");
+      return;
+    }
+    if (error != EFBIG && parse(text, old)) {
+      importOldStore(path, text, old);
+      return;
+    }
+    why = "not a complete store";
+  } else {
+    why = "not a settings store";
+  }
+
+  // Not a store: it is kept for inspection, and the store starts afresh.
+  values_.clear();
+  movedAside_ = files::moveAside(path, "corrupt", kMaxBackups);
+  if (movedAside_.empty()) {
+    refuse("it is unreadable (" + why + ") and could not be moved aside");
+    return;
+  }
+  logMessage("settings store " + path + " is unreadable (" + why + "); moved it to " + movedAside_ +
+             " and using defaults");
+}
+
+// Takes the old file's values; the flush below (at once) writes the new database, copies the old
+// file aside and only then gives the new database the store's name. Until that has worked the old
+// file is read as it is and every flush tries again.
+void SettingsStore::importOldStore(const std::string& path, const std::string& text,
+                                   const std::map<std::string, std::string>& old) {
+  pendingImport_ = true;
+  oldStoreText_ = text;
+  for (const auto& [key, value] : old) values_[key] = inferredValue(value);
+  if (writeNewDatabase(true)) {
+    logMessage("settings store " + path + ": imported the store of the older format; kept it as " +
+               importedAside_);
+  }
+}
+
+bool SettingsStore::writeNewDatabase(bool replacingOldStore) {
+  const std::string directory = FileUtils::directoryOf(getFilePath());
+  if (!directory.empty() && !FileUtils::getInstance()->isDirectoryExist(directory))
+    FileUtils::getInstance()->createDirectory(directory);
+  const std::string path = files::withResolvedDirectory(getFilePath());
+  std::string why;
+  files::removeStaleTemporaries(path);
+  if (!files::clearJournals(path, true, why)) {
+    noteFlushFailure("settings store " + path + ": " + why);
+    return false;
+  }
+  const std::string temp = files::createTemporary(path);
+  if (temp.empty()) {
+    noteFlushFailure("settings store " + path + ": cannot create a file beside it (" + std::strerror(errno) +
+                     ")");
+    return false;
+  }
+  bool ok = SettingsDatabase::writeComplete(temp, values_, why) && files::syncFile(temp);
+  if (ok && replacingOldStore && importedAside_.empty()) {
+    importedAside_ = files::copyAside(path, "imported", oldStoreText_, kMaxBackups);
+    if (importedAside_.empty()) {
+      why = std::string("cannot keep a copy of the old store (") + std::strerror(errno) + ")";
+      ok = false;
+    }
+  }
+  if (ok) {
+    ok =
+        replacingOldStore ? std::rename(temp.c_str(), path.c_str()) == 0 : files::renameNoReplace(temp, path);
+    if (!ok) why = std::string("cannot give the new store its name (") + std::strerror(errno) + ")";
+  }
+  if (!ok) {
+    ::remove(temp.c_str());
+    noteFlushFailure("settings store " + path + ": writing a new store failed: " + why);
+    return false;
+  }
+  files::syncDirectoryOf(path);
+  SettingsDatabase::Values reread;
+  SettingsDatabase::Outcome outcome = SettingsDatabase::Outcome::kOk;
+  db_ = SettingsDatabase::open(path, reread, outcome, why);
+  if (!db_) {
+    noteFlushFailure("settings store " + path + ": the new store cannot be opened: " + why);
+    return false;
+  }
+  lastFlush_ = {static_cast<int>(values_.size()), 0, true};
+  changed_.clear();
+  numberedDeletes_.clear();
+  pendingImport_ = false;
+  oldStoreText_.clear();
+  lastFlushFailed_ = false;
+  return true;
+}
+
+void SettingsStore::noteFlushFailure(const std::string& message) {
+  // Saving runs after every move: one message per run of failures, not one per move.
+  if (!lastFlushFailed_) logMessage(message);
+  lastFlushFailed_ = true;
 }
 
 const std::string* SettingsStore::find(const std::string& key) {
   ensureLoaded();
   auto it = values_.find(key);
-  return it == values_.end() ? nullptr : &it->second;
+  return it == values_.end() ? nullptr : &it->second.text;
 }
 
-void SettingsStore::set(const std::string& key, std::string value) {
+void SettingsStore::set(const std::string& key, Kind kind, std::string text) {
   ensureLoaded();
+  Value value{kind, std::move(text)};
   auto it = values_.find(key);
   if (it != values_.end() && it->second == value) return;
   values_[key] = std::move(value);
-  dirty_ = true;
+  changed_.insert(key);
 }
 
 bool SettingsStore::getBoolForKey(const std::string& key, bool defaultValue) {
@@ -215,26 +264,20 @@ bool SettingsStore::getBoolForKey(const std::string& key, bool defaultValue) {
 
 int SettingsStore::getIntegerForKey(const std::string& key, int defaultValue) {
   const std::string* v = find(key);
-  if (!v) return defaultValue;
   int out = 0;
-  auto [ptr, ec] = std::from_chars(v->data(), v->data() + v->size(), out);
-  return (ec == std::errc() && ptr == v->data() + v->size()) ? out : defaultValue;
+  return v && parseWhole(*v, out) ? out : defaultValue;
 }
 
 float SettingsStore::getFloatForKey(const std::string& key, float defaultValue) {
   const std::string* v = find(key);
-  if (!v) return defaultValue;
   float out = 0;
-  auto [ptr, ec] = std::from_chars(v->data(), v->data() + v->size(), out);
-  return (ec == std::errc() && ptr == v->data() + v->size()) ? out : defaultValue;
+  return v && parseWhole(*v, out) ? out : defaultValue;
 }
 
 double SettingsStore::getDoubleForKey(const std::string& key, double defaultValue) {
   const std::string* v = find(key);
-  if (!v) return defaultValue;
   double out = 0;
-  auto [ptr, ec] = std::from_chars(v->data(), v->data() + v->size(), out);
-  return (ec == std::errc() && ptr == v->data() + v->size()) ? out : defaultValue;
+  return v && parseWhole(*v, out) ? out : defaultValue;
 }
 
 std::string SettingsStore::getStringForKey(const std::string& key, const std::string& defaultValue) {
@@ -243,30 +286,19 @@ std::string SettingsStore::getStringForKey(const std::string& key, const std::st
 }
 
 void SettingsStore::setBoolForKey(const std::string& key, bool value) {
-  set(key, value ? "true" : "false");
+  set(key, Kind::kBool, value ? "true" : "false");
 }
 void SettingsStore::setIntegerForKey(const std::string& key, int value) {
-  set(key, std::to_string(value));
+  set(key, Kind::kInteger, std::to_string(value));
 }
-
-namespace {
-template <class T>
-std::string shortest(T value) {
-  // Shortest text that reads back as the same value.
-  char buffer[64];
-  auto [ptr, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return std::string(buffer, ec == std::errc() ? ptr : buffer);
-}
-}  // namespace
-
 void SettingsStore::setFloatForKey(const std::string& key, float value) {
-  set(key, shortest(value));
+  set(key, Kind::kFloat, shortestText(value));
 }
 void SettingsStore::setDoubleForKey(const std::string& key, double value) {
-  set(key, shortest(value));
+  set(key, Kind::kDouble, shortestText(value));
 }
 void SettingsStore::setStringForKey(const std::string& key, const std::string& value) {
-  set(key, value);
+  set(key, Kind::kString, value);
 }
 
 bool SettingsStore::hasKey(const std::string& key) {
@@ -275,49 +307,48 @@ bool SettingsStore::hasKey(const std::string& key) {
 
 void SettingsStore::deleteValueForKey(const std::string& key) {
   ensureLoaded();
-  if (values_.erase(key)) dirty_ = true;
+  if (values_.erase(key)) changed_.insert(key);
+}
+
+int SettingsStore::deleteNumberedKeys(const std::string& prefix, int from) {
+  ensureLoaded();
+  int removed = 0;
+  for (auto it = values_.lower_bound(prefix); it != values_.end() && startsWith(it->first, prefix);) {
+    if (!files::isNumberedKeyFrom(it->first, prefix, from)) {
+      ++it;
+      continue;
+    }
+    // The numbered delete of the flush covers it; it runs before the changed keys are written.
+    changed_.erase(it->first);
+    it = values_.erase(it);
+    ++removed;
+  }
+  if (removed > 0) {
+    auto [entry, added] = numberedDeletes_.emplace(prefix, from);
+    if (!added && from < entry->second) entry->second = from;
+  }
+  return removed;
 }
 
 bool SettingsStore::flush() {
   ensureLoaded();
-  if (!dirty_) return true;
-  const std::string path = getFilePath();
-  const std::string temp = path + ".tmp";
-  const std::string text = serialize(values_);
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    FileUtils::getInstance()->createDirectory(FileUtils::directoryOf(path));
-    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  }
-  if (fd < 0) {
-    logMessage("settings store: cannot write " + temp);
+  if (!refused_.empty()) {
+    noteFlushFailure("settings store " + getFilePath() + " is refused (" + refused_ + "); nothing is saved");
     return false;
   }
-  std::size_t written = 0;
-  while (written < text.size()) {
-    ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-    if (n <= 0) {
-      if (n < 0 && errno == EINTR) continue;
-      ::close(fd);
-      ::unlink(temp.c_str());
-      logMessage("settings store: writing " + temp + " failed");
-      return false;
-    }
-    written += static_cast<std::size_t>(n);
-  }
-  if (!syncAndClose(fd) || std::rename(temp.c_str(), path.c_str()) != 0) {
-    ::unlink(temp.c_str());
-    logMessage("settings store: could not replace " + path);
+  if (changed_.empty() && numberedDeletes_.empty() && !pendingImport_) return true;
+  if (!db_) return writeNewDatabase(pendingImport_);
+  std::string why;
+  FlushStats stats;
+  if (!db_->writeChanges(numberedDeletes_, changed_, values_, stats, why)) {
+    noteFlushFailure("settings store " + getFilePath() + ": saving failed (" + why +
+                     "); the store keeps what it held");
     return false;
   }
-  // Make the rename itself durable.
-  std::string dir = FileUtils::directoryOf(path);
-  int dfd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dfd >= 0) {
-    ::fsync(dfd);
-    ::close(dfd);
-  }
-  dirty_ = false;
+  changed_.clear();
+  numberedDeletes_.clear();
+  lastFlush_ = stats;
+  lastFlushFailed_ = false;
   return true;
 }
 

@@ -123,6 +123,7 @@ void Sprite::showPlaceholder(const std::string& what) {
     frame_ = nullptr;
   }
   placeholder_ = true;
+  markFrameChanged();
   rect_ = Rect(0, 0, kPlaceholderSize, kPlaceholderSize);
   setContentSize(Size(kPlaceholderSize, kPlaceholderSize));
 }
@@ -132,6 +133,7 @@ void Sprite::setSpriteFrame(SpriteFrame* frame) {
     showPlaceholder("sprite frame (null)");
     return;
   }
+  if (frame != frame_ || placeholder_) markFrameChanged();
   if (frame != frame_) {
     frame->retain();
     if (frame_) frame_->release();
@@ -195,9 +197,11 @@ bool Sprite::isFrameDisplayed(SpriteFrame* frame) const {
 }
 
 void Sprite::setFlippedX(bool flipped) {
+  if (flipped != flippedX_) markFrameChanged();
   flippedX_ = flipped;
 }
 void Sprite::setFlippedY(bool flipped) {
+  if (flipped != flippedY_) markFrameChanged();
   flippedY_ = flipped;
 }
 

@@ -3,12 +3,14 @@
 #include <SDL.h>
 
 #include <fstream>
+#include <iterator>
 #include <mutex>
 #include <sstream>
 #include <thread>
 
 #include "engine/director.h"
 #include "engine/file_utils.h"
+#include "engine/node.h"
 #include "engine/renderer.h"
 #include "engine/scheduler.h"
 #include "internal.h"
@@ -20,6 +22,9 @@ namespace eng {
 Texture2D::Texture2D() = default;
 
 Texture2D::~Texture2D() {
+  if (prefetched_.valid()) {
+    if (SDL_Surface* unused = prefetched_.get()) SDL_FreeSurface(unused);
+  }
   if (sdlTexture_) {
     if (owner_) owner_->unregisterTexture(this);
     SDL_DestroyTexture(sdlTexture_);
@@ -35,6 +40,7 @@ bool Texture2D::initWithImage(Image* image) {
   sourceFile_.clear();
   decodeFailed_ = false;
   renderTarget_ = false;
+  markFrameChanged();
   return true;
 }
 
@@ -47,6 +53,7 @@ bool Texture2D::initWithImageMoved(Image* image) {
   sourceFile_.clear();
   decodeFailed_ = false;
   renderTarget_ = false;
+  markFrameChanged();
   return true;
 }
 
@@ -64,9 +71,19 @@ bool Texture2D::initWithPngFile(const std::string& fullPath) {
   return true;
 }
 
+void Texture2D::prefetchPixels() {
+  if (sourceFile_.empty() || decodeFailed_ || !pixels_.empty() || sdlTexture_ || prefetched_.valid()) return;
+  prefetched_ = std::async(std::launch::async, [file = sourceFile_]() -> SDL_Surface* {
+    // Read here with the standard library: the file helpers are the main thread's.
+    std::ifstream in(file, std::ios::binary);
+    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return bytes.empty() ? nullptr : decodeRGBASurface(bytes.data(), bytes.size());
+  });
+}
+
 SDL_Surface* Texture2D::decodeSourceFile() const {
   if (sourceFile_.empty() || decodeFailed_) return nullptr;
-  SDL_Surface* surface = decodeRGBASurfaceFile(sourceFile_);
+  SDL_Surface* surface = prefetched_.valid() ? prefetched_.get() : decodeRGBASurfaceFile(sourceFile_);
   if (!surface) {
     logMessage("image file could not be decoded: " + sourceFile_);
   } else if (surface->w != pixelsWide_ || surface->h != pixelsHigh_) {

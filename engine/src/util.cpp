@@ -1,8 +1,12 @@
+#include <SDL.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
 
+#include "engine/director.h"
 #include "engine/platform.h"
+#include "engine/view.h"
 #include "internal.h"
 
 namespace eng {
@@ -22,6 +26,11 @@ std::string extensionOf(const std::string& path) {
 
 void messageBox(const std::string& message, const std::string& title) {
   std::fprintf(stderr, "%s: %s\n", title.c_str(), message.c_str());
+  // In a window the player sees it too (it waits for the player to close it).
+  if (!liveScheduler()) return;
+  View* view = Director::getInstance()->getView();
+  if (view && !view->isHeadless())
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, title.c_str(), message.c_str(), view->getSDLWindow());
 }
 
 }  // namespace eng

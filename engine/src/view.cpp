@@ -2,10 +2,14 @@
 
 #include <SDL.h>
 
+#include <atomic>
+#include <cmath>
 #include <cstdlib>
+#include <string>
 
 #include "engine/director.h"
 #include "engine/event_dispatcher.h"
+#include "engine/node.h"
 #include "engine/renderer.h"
 #include "internal.h"
 
@@ -15,6 +19,8 @@ namespace {
 GLContextAttrs contextAttrs;
 
 bool videoStarted = false;
+// The SDL event type that only wakes a waiting loop (0 until video starts).
+std::atomic<Uint32> wakeEventType{0};
 
 EventKeyboard::KeyCode keyCodeFor(SDL_Keycode key) {
   using K = EventKeyboard::KeyCode;
@@ -72,6 +78,23 @@ EventKeyboard::KeyCode keyCodeFor(SDL_Keycode key) {
   }
 }
 
+// Whether the renderer SDL will pick for a window draws through OpenGL: the one asked for by
+// SDL_RENDER_DRIVER, else the first accelerated driver of this SDL build.
+bool windowWantsGL() {
+  std::string name;
+  if (const char* hint = SDL_GetHint(SDL_HINT_RENDER_DRIVER); hint && *hint) {
+    name = hint;
+  } else {
+    const int count = SDL_GetNumRenderDrivers();
+    for (int i = 0; i < count && name.empty(); ++i) {
+      SDL_RendererInfo info{};
+      if (SDL_GetRenderDriverInfo(i, &info) == 0 && (info.flags & SDL_RENDERER_ACCELERATED) && info.name)
+        name = info.name;
+    }
+  }
+  return name.rfind("opengl", 0) == 0;
+}
+
 // SDL finger ids are large; the mouse is touch 0 and fingers count from 1.
 int touchIdFor(SDL_FingerID finger) {
   return static_cast<int>(finger & 0x3fffffff) + 1;
@@ -105,6 +128,8 @@ View* View::createWithRect(const std::string& title, const Rect& rect, float fra
       return nullptr;
     }
     videoStarted = true;
+    const Uint32 type = SDL_RegisterEvents(1);
+    if (type != static_cast<Uint32>(-1)) wakeEventType.store(type);
   }
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -119,6 +144,9 @@ View* View::createWithRect(const std::string& title, const Rect& rect, float fra
   const int w = static_cast<int>(rect.size.width * frameZoomFactor);
   const int h = static_cast<int>(rect.size.height * frameZoomFactor);
   Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | (resizable ? SDL_WINDOW_RESIZABLE : 0);
+  // A GL renderer given a window made without GL throws the window away and makes it again; make it
+  // for the renderer it will get in the first place.
+  if (windowWantsGL()) flags |= SDL_WINDOW_OPENGL;
   SDL_Window* window =
       SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
   if (!window) {
@@ -287,15 +315,51 @@ void View::setViewName(const std::string& name) {
 
 bool View::pollEvents() {
   if (!window_) return !shouldClose_;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) handleEvent(e);
+  return !shouldClose_;
+}
+
+void View::waitEvents(double seconds) {
+  if (!window_) return;
+  SDL_Event e;
+  const int ms = static_cast<int>(std::ceil(seconds * 1000));
+  if (SDL_WaitEventTimeout(&e, ms < 1 ? 1 : ms)) {
+    handleEvent(e);
+    pollEvents();
+  }
+}
+
+void View::wakeEventWait() {
+  const Uint32 type = wakeEventType.load();
+  if (type == 0) return;
+  SDL_Event e{};
+  e.type = type;
+  SDL_PushEvent(&e);
+}
+
+void View::handleEvent(const SDL_Event& e) {
   Director* director = Director::getInstance();
   EventDispatcher* events = director->getEventDispatcher();
-  SDL_Event e;
-  while (SDL_PollEvent(&e)) {
+  {
     switch (e.type) {
       case SDL_QUIT:
         shouldClose_ = true;
         break;
       case SDL_WINDOWEVENT:
+        // Exposed, shown, restored, resized: the window may have lost what it showed. Focus and the
+        // pointer crossing the window change nothing on it.
+        switch (e.window.event) {
+          case SDL_WINDOWEVENT_FOCUS_GAINED:
+          case SDL_WINDOWEVENT_FOCUS_LOST:
+          case SDL_WINDOWEVENT_ENTER:
+          case SDL_WINDOWEVENT_LEAVE:
+          case SDL_WINDOWEVENT_TAKE_FOCUS:
+          case SDL_WINDOWEVENT_MOVED:
+            break;
+          default:
+            markFrameChanged();
+        }
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
           // setFrameSize has handled a size it asked for already.
           const Size size(static_cast<float>(e.window.data1), static_cast<float>(e.window.data2));
@@ -367,7 +431,6 @@ bool View::pollEvents() {
         break;
     }
   }
-  return !shouldClose_;
 }
 
 void View::end() {

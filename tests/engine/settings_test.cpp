@@ -154,11 +154,19 @@ TEST_F(Settings, AKillDuringAFlushStormLeavesAReadableStore) {
     close(pipeFds[0]);
     EXPECT_TRUE(WIFSIGNALED(status));
 
-    std::map<std::string, std::string> values;
-    ASSERT_TRUE(eng::SettingsStore::parse(readFile(path), values)) << "torn store in round " << round;
-    const std::string gen = values["generation"];
-    ASSERT_FALSE(gen.empty());
-    for (int k = 0; k < 40; ++k) EXPECT_EQ(values["key" + std::to_string(k)].substr(0, gen.size()), gen);
+    // Read back as the next start would: nothing moved aside, one whole generation.
+    reload();
+    const std::string gen = store->getStringForKey("generation", "");
+    EXPECT_TRUE(store->getMovedAsidePath().empty()) << "torn store in round " << round;
+    EXPECT_TRUE(store->unusableReason().empty()) << "round " << round;
+    ASSERT_FALSE(gen.empty()) << "round " << round;
+    for (int k = 0; k < 40; ++k) {
+      const std::string value = store->getStringForKey("key" + std::to_string(k), "");
+      EXPECT_EQ(value.substr(0, value.size() - 4096), gen) << "round " << round << " key " << k;
+    }
+    eng::SettingsStore::destroyInstance();
+    store = eng::SettingsStore::getInstance();
+    store->setFilePath(path);
   }
 }
 

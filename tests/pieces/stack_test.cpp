@@ -85,21 +85,59 @@ TEST_F(StackTest, DraggedRunKeepsEveryCardWhereItWas) {
   EXPECT_EQ(run->getParent(), nullptr);
 }
 
-// The fan may overhang its frame by less than a quarter card; from a quarter on it is compressed.
+// A fan that passes its frame's bottom by any amount is squeezed so that its last card ends inside it.
 TEST_F(StackTest, ShrinkThreshold) {
   TarrowSolitaire::setTimeMultiplier(0);
+  // Clear of the menu bar, so that only the frame limits the fan.
+  layer_->setPositionY(TarrowSolitaire::barHeight());
   // Ten face-up cards at step 30: the last card's centre is 270 below the first's; with the first
   // centre 75 below the top and half a card (75) under it, the fan needs 420 points.
   struct Row {
     float height;
     bool compressed;
   };
-  const float quarter = 150.0f / 4;
-  for (const Row& r :
-       {Row{420, false}, Row{420 - quarter + 1, false}, Row{420 - quarter, true}, Row{300, true}}) {
+  for (const Row& r : {Row{421, false}, Row{420, false}, Row{419, true}, Row{420 - 150.0f / 4, true},
+                       Row{300, true}, Row{160, true}}) {
     SCOPED_TRACE(r.height);
     Stack* stack = column({1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, 30, r.height);
     EXPECT_EQ(stack->getShrinkFactor() < 1, r.compressed);
+    // Where the squeeze sends the last card (it moves there in a short animation).
+    const float lastBottom = stack->positionForIndex(9, stack->getShrinkFactor()).y - 75;
+    EXPECT_GE(lastBottom, 0) << "the last card ends below the frame";
+    if (r.compressed) {
+      EXPECT_LT(lastBottom, 1) << "the squeezed fan uses its frame";
+    }
+  }
+}
+
+// A frame that reaches under the menu bar: the fan stops at the bar's top.
+TEST_F(StackTest, FanOnTheTableStopsAboveTheMenuBar) {
+  TarrowSolitaire::setTimeMultiplier(0);
+  Stack* stack = column({-1, -2, -3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}, 30, 500);
+  ASSERT_LT(stack->getShrinkFactor(), 1);
+  const eng::Vec2 last = stack->positionForIndex(stack->getCardCount() - 1, stack->getShrinkFactor());
+  const float bottomOnTable = stack->convertToWorldSpace(last).y - 75;
+  EXPECT_GE(bottomOnTable, TarrowSolitaire::barHeight() - 0.5f);
+  EXPECT_LT(bottomOnTable, TarrowSolitaire::barHeight() + 2) << "the fan uses the room down to the bar";
+}
+
+// A row fanned sideways is squeezed to its frame's width the same way.
+TEST_F(StackTest, SidewaysFanIsSqueezedToItsFrameWidth) {
+  TarrowSolitaire::setTimeMultiplier(0);
+  layer_->setPositionY(TarrowSolitaire::barHeight());
+  for (const bool mirrored : {false, true}) {
+    SCOPED_TRACE(mirrored);
+    Stack* stack = Stack::initWithStartPosAndSpacing({50, 75}, {20, 0});
+    stack->setMirrored(mirrored);
+    stack->setFrame({0, 0, 300, 150});
+    layer_->addChild(stack);
+    for (int s = 1; s <= 18; ++s) stack->addBit(card(s, true));
+    ASSERT_LT(stack->getShrinkFactor(), 1);
+    for (int k = 0; k < stack->getCardCount(); ++k) {
+      const float x = stack->positionForIndex(k, stack->getShrinkFactor()).x;
+      EXPECT_GE(x - 50, 0);
+      EXPECT_LE(x + 50, 300);
+    }
   }
 }
 

@@ -29,6 +29,8 @@ class ActionManager {
   std::size_t getNumberOfRunningActionsInTarget(const Node* target) const;
   std::size_t getNumberOfRunningActionsInTargetByTag(const Node* target, int tag) const;
   std::size_t getNumberOfRunningActions() const;
+  // Whether the next update steps any action (one of a node that is not paused).
+  bool hasActiveActions() const;
   void pauseTarget(Node* target);
   void resumeTarget(Node* target);
   bool isTargetPaused(const Node* target) const;

@@ -85,8 +85,21 @@ class Director {
   // long headless runs that only look at the end; on by default.
   void setDrawEnabled(bool enabled) { drawEnabled_ = enabled; }
   bool isDrawEnabled() const { return drawEnabled_; }
-  // Runs frames paced by the animation interval until end() or the window closes. Returns 0.
+  // Runs frames paced by the animation interval until end() or the window closes. Returns 0. A frame
+  // is drawn and presented only when something it shows changed (markFrameChanged); while nothing
+  // changes, no action runs and no frame keeper is registered, the loop sleeps until input arrives,
+  // a main-thread task is queued or the next timer is due, and runs no frames meanwhile (per-frame
+  // updates then wait too). stepFrame and mainLoop, outside run(), always draw.
   int run();
+  // Whether run() would sleep now: nothing changed since the last drawn frame, no action is running,
+  // no main-thread task waits, no scene change is pending and no frame keeper is registered.
+  bool isIdle() const;
+  // A frame keeper makes run() go on stepping frames at the animation interval (drawing only those
+  // that change something), for work counted in frames such as a looping picture. One registration
+  // per owner; `keep` false takes it away.
+  void keepFramesRunning(const void* owner, bool keep);
+  // Frames presented in a window so far.
+  std::uint64_t getPresentedFrames() const { return presentedFrames_; }
 
   // Writes a PNG of the last drawn frame (drawing one first when none was drawn). False on failure.
   bool saveScreenshot(const std::string& path);
@@ -116,6 +129,8 @@ class Director {
   void frame(float dt);
   void setNextScene();
   void purgeDirector();
+  // Waits up to `seconds` for window input or a queued main-thread task (a plain sleep headless).
+  void sleepUntilWoken(double seconds);
 
   Scheduler* scheduler_ = nullptr;
   ActionManager* actionManager_ = nullptr;
@@ -133,6 +148,12 @@ class Director {
   bool nextDeltaTimeZero_ = true;
   bool frameDrawn_ = false;
   bool drawEnabled_ = true;
+  // Inside run(): frames draw only when something changed.
+  bool drawOnlyChanges_ = false;
+  // The loop slept before this frame, so a longer dt than a stall would give is real.
+  bool sleptBeforeFrame_ = false;
+  std::vector<const void*> frameKeepers_;
+  std::uint64_t presentedFrames_ = 0;
   std::uint64_t totalFrames_ = 0;
   float deltaTime_ = 0;
   Color4B clearColor_{0, 0, 0, 255};

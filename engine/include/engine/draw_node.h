@@ -19,7 +19,10 @@ class DrawNode : public Node {
   void drawDot(const Vec2& centre, float radius, const Color4F& color);
   void drawSolidCircle(const Vec2& centre, float radius, unsigned int segments, const Color4F& color);
   void clear();
-  void setBlendFunc(const BlendFunc& blend) { blendFunc_ = blend; }
+  void setBlendFunc(const BlendFunc& blend) {
+    blendFunc_ = blend;
+    markFrameChanged();
+  }
 
   void draw(Renderer* renderer, const AffineTransform& transform) override;
 

@@ -80,7 +80,10 @@ class Label : public Node {
   // Text colour multiplied with the node colour.
   void setTextColor(const Color4B& color);
   const Color4B& getTextColor() const { return textColor_; }
-  void setBlendFunc(const BlendFunc& blend) { blendFunc_ = blend; }
+  void setBlendFunc(const BlendFunc& blend) {
+    blendFunc_ = blend;
+    markFrameChanged();
+  }
 
   const Size& getContentSize() const override;
   void draw(Renderer* renderer, const AffineTransform& transform) override;

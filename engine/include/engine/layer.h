@@ -20,7 +20,10 @@ class LayerColor : public Layer {
   bool init() override;
   bool initWithColor(const Color4B& color, float width, float height);
   void draw(Renderer* renderer, const AffineTransform& transform) override;
-  void setBlendFunc(const BlendFunc& blend) { blendFunc_ = blend; }
+  void setBlendFunc(const BlendFunc& blend) {
+    blendFunc_ = blend;
+    markFrameChanged();
+  }
   const BlendFunc& getBlendFunc() const { return blendFunc_; }
 
  private:

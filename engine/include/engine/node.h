@@ -20,6 +20,11 @@ class Renderer;
 class Scene;
 class Scheduler;
 
+// Tells the director that what the next frame shows has changed. The engine's own setters call it;
+// code that changes how something looks in another way (pixels written into a texture) calls it too.
+// A windowed run draws and presents a frame only after such a change.
+void markFrameChanged();
+
 class Node : public Ref {
  public:
   // Tags default to this value; getChildByTag never matches it.

@@ -62,6 +62,14 @@ class Scheduler {
   // Same as runOnMainThread.
   void performFunctionInMainThread(std::function<void()> task) { runOnMainThread(std::move(task)); }
   std::size_t pendingMainThreadTasks() const;
+  // Called (from the queuing thread) whenever a task is queued, so a loop waiting for input can wake;
+  // empty by default.
+  void setTaskQueuedHook(std::function<void()> hook);
+
+  // Seconds of frame time still to pass before the next timer of a target that is not paused fires:
+  // 0 when one fires in the next step, infinity when none waits. Per-frame work that repeats until
+  // unscheduled (updates and timers of interval 0) does not count: it moves nothing by itself.
+  double secondsUntilNextTimer() const;
 
   // One frame: main-thread tasks, then per-frame updates, then timers.
   void update(float dt);
@@ -84,6 +92,7 @@ class Scheduler {
   float timeScale_ = 1;
   mutable std::mutex tasksMutex_;
   std::vector<std::function<void()>> tasks_;
+  std::function<void()> taskQueuedHook_;
 };
 
 }  // namespace eng

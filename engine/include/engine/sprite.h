@@ -60,7 +60,10 @@ class Sprite : public Node {
   void setFlippedY(bool flipped);
   bool isFlippedX() const { return flippedX_; }
   bool isFlippedY() const { return flippedY_; }
-  void setBlendFunc(const BlendFunc& blend) { blendFunc_ = blend; }
+  void setBlendFunc(const BlendFunc& blend) {
+    blendFunc_ = blend;
+    markFrameChanged();
+  }
   const BlendFunc& getBlendFunc() const { return blendFunc_; }
   // True while the sprite shows the missing-resource box.
   bool isPlaceholder() const { return placeholder_; }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <functional>
+#include <future>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -64,6 +65,11 @@ class Texture2D : public Ref {
   bool hasDecodedPixels() const { return !pixels_.empty(); }
   // The file the pixels are decoded from ("" for textures made from images).
   const std::string& getSourceFile() const { return sourceFile_; }
+  // For a file texture that will have to decode its pixels: starts decoding them on a worker thread
+  // now, and the first use takes the result (waiting for it if need be). Nothing for other textures.
+  // The director does this for every texture a frame is about to draw, so that the sheets a frame
+  // shows for the first time decode side by side.
+  void prefetchPixels();
   // Drops the uploaded copy (for example after the renderer was recreated); pixels stay available
   // only while the texture has not been uploaded yet or was made from an image that is kept.
   void releaseSDLTexture();
@@ -86,6 +92,8 @@ class Texture2D : public Ref {
   // Decoded lazily from sourceFile_, also from const readers.
   mutable std::vector<unsigned char> pixels_;
   mutable bool decodeFailed_ = false;
+  // A decode started by prefetchPixels(); taken by the next decodeSourceFile().
+  mutable std::future<SDL_Surface*> prefetched_;
   SDL_Texture* sdlTexture_ = nullptr;
   Renderer* owner_ = nullptr;
 };

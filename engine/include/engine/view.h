@@ -11,6 +11,7 @@
 #include "engine/ref.h"
 
 struct SDL_Window;
+union SDL_Event;
 
 namespace eng {
 
@@ -69,6 +70,11 @@ class View : public Ref {
   // Reads SDL events and turns them into touches, keys and window events. False once the window was
   // asked to close.
   bool pollEvents();
+  // Sleeps until an SDL event arrives or `seconds` pass, then handles what arrived as pollEvents
+  // does. Without a window it only sleeps.
+  void waitEvents(double seconds);
+  // Wakes a waitEvents() in progress; safe from any thread, nothing happens without a window.
+  static void wakeEventWait();
   bool windowShouldClose() const { return shouldClose_; }
   void setWindowShouldClose() { shouldClose_ = true; }
   void end();
@@ -82,6 +88,7 @@ class View : public Ref {
   void updateDesignResolution();
   void updateRendererViewport();
   bool recreateHeadlessTarget(int width, int height);
+  void handleEvent(const SDL_Event& e);
 
   SDL_Window* window_ = nullptr;
   std::unique_ptr<Renderer> renderer_;

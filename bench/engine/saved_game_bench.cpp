@@ -1,0 +1,66 @@
+// The real saved game after one move of a Klondike game of 300 turns: CardGame::saveGame on a game
+// built headless, with its store in the machine's temporary folder (on disk). Each iteration turns a
+// stock card (one turn) and saves; the undo that keeps the game at 300 turns is not timed.
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "engine/engine.h"
+#include "game/card_game.h"
+#include "pieces/card.h"
+#include "pieces/deck.h"
+#include "table/tarrow_solitaire.h"
+#include "tests/fuzz/headless_table.h"
+#include "variants/klondike.h"
+
+namespace {
+
+constexpr int kTurns = 300;
+
+void BM_RealSaveAfterOneMoveOf300Turns(benchmark::State& state) {
+  const std::string dir =
+      (std::filesystem::temp_directory_path() / ("tarrow-saved-bench-" + std::to_string(getpid()))).string();
+  std::filesystem::create_directories(dir);
+  TarrowSolitaire* table = startHeadlessTable(dir + "/settings.store");
+  eng::SettingsStore* store = eng::SettingsStore::getInstance();
+  eng::Director* director = eng::Director::getInstance();
+  table->reallyStartGame(static_cast<TWGames>(0));
+  TarrowSolitaire::setTimeMultiplier(0);
+  auto* game = static_cast<KlondikeGame*>(table->getCurrentGame());
+  auto turnStock = [&] {
+    if (Card* top = game->getStock()->topCard()) {
+      game->clickedBit(top);
+    } else {
+      game->actionForEmptyHolder(game->getStock());
+    }
+  };
+  while (static_cast<int>(game->getTurns().size()) < kTurns) turnStock();
+  game->saveGame();
+  long saves = 0, rows = 0, whole = 0;
+  for (auto _ : state) {
+    turnStock();
+    game->saveGame();
+    rows += store->lastFlushStats().rowsWritten + store->lastFlushStats().rowsDeleted;
+    whole += store->lastFlushStats().wholeStoreWritten ? 1 : 0;
+    ++saves;
+    state.PauseTiming();
+    game->undo();
+    state.ResumeTiming();
+  }
+  state.counters["turns"] = static_cast<double>(game->getTurns().size());
+  state.counters["rows_per_save"] = static_cast<double>(rows) / static_cast<double>(saves);
+  state.counters["whole_store_writes"] = static_cast<double>(whole);
+  table->closeGame();
+  table->removeFromParentAndCleanup(true);
+  director->stepFrame(1.0f / 60);
+  eng::SettingsStore::destroyInstance();
+  std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_RealSaveAfterOneMoveOf300Turns)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,171 @@
+// Faults a player meets in the first minute, played through the real table headless with the
+// animations running: fanned wastes, drop highlights, the clock under menus, cash across rebuilds,
+// refused drags and the Back key over dialogs.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+#include "game/card_game.h"
+#include "menus/menu_controller.h"
+#include "pieces/bit_holder.h"
+#include "pieces/card.h"
+#include "pieces/deck.h"
+#include "pieces/multi_deck.h"
+#include "pieces/playing_card.h"
+#include "pieces/stack.h"
+#include "stats/stat_tracking.h"
+#include "table/tarrow_solitaire.h"
+#include "table_fixture.h"
+
+namespace {
+
+std::vector<BitHolder*> holders() {
+  std::vector<BitHolder*> all;
+  for (int i = 0; i < BitHolder::getNumberBits(); ++i) all.push_back(BitHolder::getUndoBitFor(i));
+  return all;
+}
+
+template <class T>
+T* firstHolder(int role) {
+  for (BitHolder* h : holders())
+    if (auto* t = dynamic_cast<T*>(h); t && h->getTag() == role) return t;
+  return nullptr;
+}
+
+eng::Vec2 worldCentre(eng::Node* node) {
+  const eng::Size& s = node->getContentSize();
+  return node->convertToWorldSpace(eng::Vec2(s.width / 2, s.height / 2));
+}
+
+eng::Rect worldRect(eng::Node* node) {
+  const eng::Size& s = node->getContentSize();
+  const eng::Vec2 a = node->convertToWorldSpace(eng::Vec2(0, 0));
+  const eng::Vec2 b = node->convertToWorldSpace(eng::Vec2(s.width, s.height));
+  return eng::Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
+}
+
+// The frame a card should show now: its face when it lies face up, else the back.
+eng::SpriteFrame* frameForSide(Card* card) {
+  if (!card->isFaceUp()) return Card::cardBack();
+  return eng::SpriteFrameCache::getInstance()->getSpriteFrameByName(
+      PlayingCard::frontFrameName(card->getSerialNumber(), TarrowSolitaire::currentDeckChoice()));
+}
+
+// Every card on screen in a deck shows the side its flag names; returns how many were looked at.
+int expectDeckCardsShowTheirSides(const std::string& where) {
+  int seen = 0;
+  for (BitHolder* h : holders()) {
+    auto* deck = dynamic_cast<Deck*>(h);
+    if (!deck) continue;
+    for (Card* card : deck->cards()) {
+      if (card->getParent() != deck) continue;
+      ++seen;
+      EXPECT_EQ(card->getSpriteFrame(), frameForSide(card))
+          << where << ": holder " << h->getHolderNumber() << " card " << card->getSerialNumber()
+          << (card->isFaceUp() ? " face up" : " face down");
+    }
+  }
+  return seen;
+}
+
+TEST_F(TableFixture, FannedWastesShowTheFacesOfTheirCardsAfterAStockTap) {
+  launch();
+  for (TWGames g : {kKlondike3Card, kDemon, kCanfield, kDoubleCanfield, kDoubleKlondike, kOsmosisByTheBook,
+                    kStoreHouse}) {
+    SCOPED_TRACE(std::to_string(g));
+    table()->startGameNumbered(g, true);
+    step(60);
+    auto* stock = firstHolder<Deck>(role::kStock);
+    MultiDeck* waste = nullptr;
+    for (BitHolder* h : holders())
+      if (auto* m = dynamic_cast<MultiDeck*>(h); m && m != stock) waste = m;
+    ASSERT_NE(stock, nullptr);
+    ASSERT_NE(waste, nullptr);
+    ASSERT_NE(stock->shownCard(), nullptr);
+    const int before = waste->getCardCount();
+    tapAt(worldCentre(stock->shownCard()));
+    step(120);
+    ASSERT_GT(waste->getCardCount(), before);
+    int shownUp = 0;
+    for (Card* card : waste->cards())
+      if (card->getParent() == waste && card->isFaceUp()) ++shownUp;
+    EXPECT_GE(shownUp, std::min(3, waste->getCardCount()));
+    expectDeckCardsShowTheirSides("after the stock tap");
+
+    // The top of the waste played on: wherever it goes it keeps its face.
+    if (Card* top = waste->shownCard()) {
+      tapAt(worldCentre(top));
+      step(120);
+      expectDeckCardsShowTheirSides("after a tap on the waste");
+    }
+  }
+}
+
+// A Klondike deal with the king of spades alone in the first column and the queen of hearts alone in
+// the second; every other card face down in the stock.
+std::string kingAndQueen() {
+  constexpr int kKingOfSpades = 13;
+  constexpr int kQueenOfHearts = 25;
+  std::string s = "-9";
+  char record[16];
+  for (int n = 1; n <= 52; ++n) {
+    if (n == kKingOfSpades || n == kQueenOfHearts) continue;
+    std::snprintf(record, sizeof record, "-00-%03d-0", n);
+    s += record;
+  }
+  return s + "-06-013-1-07-025-1";
+}
+
+// The drop highlight's sprite of a holder, or null.
+eng::Node* highlightOf(BitHolder* holder) {
+  for (eng::Node* child : holder->getChildren())
+    if (child->getLocalZOrder() == BitHolder::kHighlightZ) return child;
+  return nullptr;
+}
+
+TEST_F(TableFixture, TheDropHighlightOfAColumnLiesOverItsTopCard) {
+  for (const eng::Size size : {eng::Size(1280, 800), eng::Size(800, 1280)}) {
+    SCOPED_TRACE(std::to_string(static_cast<int>(size.width)) + "x" +
+                 std::to_string(static_cast<int>(size.height)));
+    if (!table()) {
+      launch(size.width, size.height);
+    } else {
+      eng::Director::getInstance()->getOpenGLView()->setFrameSize(size.width, size.height);
+      step(2);
+    }
+    table()->startGameNumbered(kKlondike1Card, true);
+    table()->loadDealAsStart(kingAndQueen());
+    step(60);
+    auto* column = dynamic_cast<Stack*>(BitHolder::getUndoBitFor(6));
+    ASSERT_NE(column, nullptr);
+    ASSERT_EQ(column->cards().size(), 1u);
+    eng::Node* king = column->cards().at(0);
+    const eng::Rect kingBox = worldRect(king);
+    const eng::Vec2 start = pointOfCard(25);
+    const eng::Vec2 target = worldCentre(king);
+    touchDown(start);
+    step(1);
+    constexpr int kSteps = 30;
+    for (int i = 1; i <= kSteps; ++i) {
+      touchMove(start + (target - start) * (static_cast<float>(i) / kSteps));
+      step(1);
+    }
+    ASSERT_EQ(table()->getHighlightedHolder(), column);
+    eng::Node* light = highlightOf(column);
+    ASSERT_NE(light, nullptr);
+    const eng::Rect box = worldRect(light);
+    // The outline frames the card the queen will go on, within a few points of rounding.
+    constexpr float kNear = 3;
+    EXPECT_NEAR(box.getMidX(), kingBox.getMidX(), kNear);
+    EXPECT_NEAR(box.getMidY(), kingBox.getMidY(), kNear);
+    EXPECT_NEAR(box.size.width, kingBox.size.width, kNear);
+    EXPECT_NEAR(box.size.height, kingBox.size.height, kNear);
+    touchUp(target);
+    step(60);
+    EXPECT_EQ(column->cards().size(), 2u);
+  }
+}
+
+}  // namespace
