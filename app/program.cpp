@@ -135,13 +135,18 @@ int runProgram(const Options& options) {
     }
     // A store that exists but cannot be used is never overwritten; the player is told why nothing
     // will be saved (the store has said so on stderr already).
-    if (const std::string& refused = eng::SettingsStore::getInstance()->unusableReason();
-        !refused.empty() && !headless) {
-      eng::messageBox(
-          "Your saved game and statistics in " + eng::SettingsStore::getInstance()->getFilePath() +
-              " cannot be used: " + refused +
-              ". The file is left untouched and nothing will be saved until it can be used again.",
-          AppDelegate::kWindowTitle);
+    eng::SettingsStore* store = eng::SettingsStore::getInstance();
+    if (const std::string& refused = store->unusableReason(); !refused.empty() && !headless) {
+      eng::messageBox("Your saved game and statistics cannot be used:\n" + store->getFilePath() + "\n" +
+                          refused +
+                          ".\n\nThe file is left untouched, and nothing will be saved\n"
+                          "until it can be used again.",
+                      AppDelegate::kWindowTitle);
+    } else if (!store->getMovedAsidePath().empty() && !headless) {
+      eng::messageBox("Your settings file was damaged and could not be read.\nIt is kept as\n" +
+                          store->getMovedAsidePath() +
+                          "\nand the game starts with fresh settings and statistics.",
+                      AppDelegate::kWindowTitle);
     }
     // The first frame lays the table out and draws it.
     director->stepFrame(0);

@@ -52,8 +52,9 @@ bool CardGame::saveGame() {
   eng::SettingsStore* store = eng::SettingsStore::getInstance();
   if (checkForWinner() || deckIsDead()) {
     store->setBoolForKey("realsave", false);
-    StatTracking::writeStats();
-    store->flush();
+    // The end of a game (and the win counted with it) waits for the disk, so that not even a power
+    // cut loses it; the statistics and the void saved game go in one flush.
+    if (!StatTracking::writeStats(true)) store->flush(true);
     return true;
   }
 
@@ -71,13 +72,8 @@ bool CardGame::saveGame() {
   }
   // Stale entries of an earlier, longer save are found in the store itself, not through the stored
   // "numTurns", which may be anything after a hand edit.
-  for (int i = written; i < kMaxSavedTurns; ++i) {
-    const std::string key = numberedKey("key%d", i);
-    const std::string score = numberedKey("score%d", i);
-    if (!store->hasKey(key) && !store->hasKey(score)) break;
-    store->deleteValueForKey(key);
-    store->deleteValueForKey(score);
-  }
+  store->deleteNumberedKeys("key", written);
+  store->deleteNumberedKeys("score", written);
   store->setBoolForKey("realsave", true);
   store->setIntegerForKey("numTurns", written + 1);
   store->setIntegerForKey("currentTurn", turnCount_);

@@ -361,10 +361,14 @@ void MenuController::mainMenuButton(int tag) {
       hide(menuRoot_);
       showCustomize();
       break;
-    case kTagRules:
+    case kTagRules: {
+      // The rules of the row the player is looking at, which need not be the game in play.
+      const int g = rowChosen ? rowGame(list->getItems().at(static_cast<std::size_t>(selectedRow_)))
+                              : table->getCurrentIndex();
       cancelAndExitMenu();
-      table->showRules();
+      table->showRules(static_cast<TWGames>(g));
       break;
+    }
     case kTagExitMenu:
       cancelAndExitMenu();
       break;

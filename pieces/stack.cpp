@@ -190,6 +190,11 @@ float Stack::fittingFactor() const {
   return factor;
 }
 
+void Stack::onEnter() {
+  BitHolder::onEnter();
+  if (!cards_.empty() && fittingFactor() != shrinkFactor_) shrinkStack();
+}
+
 void Stack::shrinkStack() {
   if (cards_.empty()) return;
   const float factor = fittingFactor();

@@ -61,6 +61,8 @@ class Stack : public BitHolder {
   // A stack lights up the card a dropped piece goes on (its first place when empty), not its frame.
   void setHighlighted(bool on) override;
   void update(float dt) override {}
+  // A fan laid out before its stack reached the table is fitted again to the screen it lands on.
+  void onEnter() override;
 
   const eng::Vec2& getStartPosition() const { return startPos_; }
   const eng::Size& getSpacing() const { return spacing_; }

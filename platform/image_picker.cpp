@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -193,9 +194,18 @@ eng::Image* ImagePicker::decodePicture(const unsigned char* data, std::size_t le
     return nullptr;
   }
   auto tooLarge = [&why](long long w, long long h) {
+    const std::string size = "the picture is " + std::to_string(w) + " x " + std::to_string(h) + " pixels";
+    if (w > kMaxSide || h > kMaxSide) {
+      why = size + ", more than the " + std::to_string(kMaxSide) + " pixels a side the game accepts";
+      return true;
+    }
+    if (std::max(w, h) > kMaxAspect * std::min(w, h)) {
+      why =
+          size + ", too long and thin a shape for the game (at most " + std::to_string(kMaxAspect) + " to 1)";
+      return true;
+    }
     if (w * h <= kMaxPixels) return false;
-    why = "the picture is " + std::to_string(w) + " x " + std::to_string(h) +
-          " pixels, more than the 50 megapixels the game accepts";
+    why = size + ", more than the 50 megapixels the game accepts";
     return true;
   };
   // The size in the header is checked before anything is decoded.
@@ -217,8 +227,48 @@ eng::Image* ImagePicker::decodePicture(const unsigned char* data, std::size_t le
     image->release();
     return nullptr;
   }
-  why.clear();
-  return image;
+  eng::Image* kept = scaledToFit(image, kKeptSide);
+  if (kept != image) image->release();
+  if (!kept)
+    why = "the picture could not be scaled down";
+  else
+    why.clear();
+  return kept;
+}
+
+eng::Image* ImagePicker::scaledToFit(eng::Image* image, int maxSide) {
+  const int w = image->getWidth();
+  const int h = image->getHeight();
+  if (maxSide <= 0 || (w <= maxSide && h <= maxSide)) return image;
+  const double factor = static_cast<double>(maxSide) / std::max(w, h);
+  const int tw = std::max(1, std::min(maxSide, static_cast<int>(w * factor + 0.5)));
+  const int th = std::max(1, std::min(maxSide, static_cast<int>(h * factor + 0.5)));
+  auto* out = new eng::Image();
+  if (!out->initWithSize(tw, th)) {
+    out->release();
+    return nullptr;
+  }
+  // Every target pixel is the average of the source pixels it covers.
+  const unsigned char* src = image->getData();
+  unsigned char* dst = out->getData();
+  for (int y = 0; y < th; ++y) {
+    const int y0 = static_cast<int>(static_cast<long long>(y) * h / th);
+    const int y1 = std::max(y0 + 1, static_cast<int>(static_cast<long long>(y + 1) * h / th));
+    for (int x = 0; x < tw; ++x) {
+      const int x0 = static_cast<int>(static_cast<long long>(x) * w / tw);
+      const int x1 = std::max(x0 + 1, static_cast<int>(static_cast<long long>(x + 1) * w / tw));
+      unsigned long long sum[4] = {0, 0, 0, 0};
+      for (int sy = y0; sy < y1; ++sy) {
+        const unsigned char* row = src + (static_cast<std::size_t>(sy) * w + x0) * 4;
+        for (int sx = x0; sx < x1; ++sx, row += 4)
+          for (int c = 0; c < 4; ++c) sum[c] += row[c];
+      }
+      const unsigned long long n = static_cast<unsigned long long>(y1 - y0) * (x1 - x0);
+      unsigned char* p = dst + (static_cast<std::size_t>(y) * tw + x) * 4;
+      for (int c = 0; c < 4; ++c) p[c] = static_cast<unsigned char>((sum[c] + n / 2) / n);
+    }
+  }
+  return out;
 }
 
 void ImagePicker::pickImage(ImagePickerDelegate* delegate) {

@@ -28,6 +28,14 @@ class ImagePicker {
  public:
   // Pictures above this many pixels are refused: decoding them would take hundreds of megabytes.
   static constexpr long long kMaxPixels = 50'000'000;
+  // Pictures wider or taller than this are refused, before decoding when the header tells the size.
+  static constexpr long long kMaxSide = 16384;
+  // Pictures whose long side is more than this many times their short side are refused: stretched
+  // over the table or a preview box, such a shape makes the drawing of one picture take gigabytes.
+  static constexpr long long kMaxAspect = 20;
+  // Decoded pictures with a longer side are scaled down to it (keeping their shape), so that the
+  // texture, the off-screen drawing and the JPEG written from them stay small.
+  static constexpr int kKeptSide = 4096;
   // Files above this size are refused before they are read.
   static constexpr std::size_t kMaxFileBytes = 256u * 1024u * 1024u;
 
@@ -63,8 +71,12 @@ class ImagePicker {
   std::string lastMessage() const;
 
   // Checks encoded picture bytes and decodes them: nullptr, with `why` set, for bytes that are not a
-  // readable picture or one above kMaxPixels. The caller owns the returned image (release it).
+  // readable picture or one above kMaxPixels or kMaxSide. A picture with a side above kKeptSide comes
+  // back scaled down to fit. The caller owns the returned image (release it).
   static eng::Image* decodePicture(const unsigned char* data, std::size_t length, std::string& why);
+  // The image scaled down (averaging) so that neither side exceeds `maxSide`; the image itself when
+  // it already fits. The caller owns the result (release it, and the input when they differ).
+  static eng::Image* scaledToFit(eng::Image* image, int maxSide);
   // The pixel size written in a PNG or JPEG header, without decoding; false for other formats.
   static bool headerSize(const unsigned char* data, std::size_t length, long long& width, long long& height);
 

@@ -5,9 +5,10 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config ccache git
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev
-  libcurl4-openssl-dev zlib1g-dev rapidjson-dev libpng-dev libcairo2-dev
+  libcurl4-openssl-dev zlib1g-dev rapidjson-dev libpng-dev libcairo2-dev libsqlite3-dev
   fonts-dejavu-core fonts-urw-base35
   libgtest-dev libgmock-dev libbenchmark-dev
+  clang libclang-rt-14-dev
   xvfb xauth
   postgresql curl nodejs
 )

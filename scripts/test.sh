@@ -22,3 +22,12 @@ fi
 
 cd "$build"
 ctest --output-on-failure --parallel "$(nproc 2>/dev/null || echo 2)" --timeout 600
+
+# The fuzz targets under libFuzzer: a separate clang tree that builds only them, then a few seconds of
+# each from its corpus (scripts/fuzz.sh makes the long runs).
+fuzz="$root/build/fuzz"
+CC=clang CXX=clang++ cmake -S "$root" -B "$fuzz" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DTARROW_SANITIZE=ON -DTARROW_FUZZ=ON -DTARROW_BUILD_BENCH=OFF >/dev/null
+cmake --build "$fuzz" --parallel "$(nproc 2>/dev/null || echo 2)" --target fuzz_targets
+cd "$fuzz"
+ctest -L fuzz --output-on-failure --timeout 300

@@ -105,4 +105,25 @@ std::string describe(const Move& move) {
   return text;
 }
 
+bool parseMove(const std::string& text, Move& out) {
+  int a = 0, b = 0, c = 0;
+  char tail = 0;
+  Move m;
+  if (std::sscanf(text.c_str(), "drag %d:%d>%d%c", &a, &b, &c, &tail) == 3) {
+    m = Move{Action::kDrag, 0, 0, 0, 0};
+  } else if (std::sscanf(text.c_str(), "tapcard %d:%d%c", &a, &b, &tail) == 2) {
+    m = Move{Action::kTapCard, 0, 0, 0, 1};
+  } else if (std::sscanf(text.c_str(), "tapholder %d%c", &a, &tail) == 1) {
+    m = Move{Action::kTapHolder, 0, 0, 0, 0};
+  } else {
+    return false;
+  }
+  if (a < 0 || a > 255 || b < 0 || b > 255 || c < 0 || c > 255) return false;
+  m.from = static_cast<std::uint8_t>(a);
+  m.index = static_cast<std::uint8_t>(b);
+  m.to = static_cast<std::uint8_t>(c);
+  out = m;
+  return true;
+}
+
 }  // namespace solver

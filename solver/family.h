@@ -42,6 +42,13 @@ class Family {
   virtual void undo(Position& position, const Move& move, const Undo& undo) const = 0;
   virtual bool won(const Position& position) const = 0;
 
+  // The moves the search tries: `legalMoves` unless the family joins several into one (see
+  // Move::prelude), in which case `expand` turns each back into the game's moves.
+  virtual void searchMoves(const Position& position, MoveList& out) const { legalMoves(position, out); }
+  virtual void expand(const Position& before, const Move& move, std::vector<Move>& out) const {
+    out.push_back(move);
+  }
+
   // The key of the transposition table. The default hashes every holder in number order, with the
   // holders of each group of `interchangeable` sorted first, plus the counters.
   virtual std::uint64_t hash(const Position& position) const;

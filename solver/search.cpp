@@ -38,7 +38,7 @@ void movesToTry(const Family& family, const Position& p, const Move* previous, M
     out.push_back(forced);
     return;
   }
-  family.legalMoves(p, out);
+  family.searchMoves(p, out);
   std::erase_if(out, [&](const Move& m) { return family.prune(p, m, previous); });
   std::vector<std::pair<int, Move>> ranked;
   ranked.reserve(out.size());
@@ -206,11 +206,23 @@ Result bestFirst(const Family& family, const Position& start, const Limits& limi
   return finish(result.verdict == Verdict::kGaveUp ? Verdict::kGaveUp : Verdict::kLost);
 }
 
+// The solution in the game's own moves: every joined move split up, from the start position on.
+std::vector<Move> expanded(const Family& family, const Position& start, const std::vector<Move>& moves) {
+  std::vector<Move> out;
+  Position p = start;
+  for (const Move& m : moves) {
+    family.expand(p, m, out);
+    family.apply(p, m);
+  }
+  return out;
+}
+
 }  // namespace
 
 Result solve(const Family& family, const Position& start, const Limits& limits) {
   Result r = family.style() == SearchStyle::kBestFirst ? bestFirst(family, start, limits)
                                                        : depthFirst(family, start, limits);
+  if (r.verdict == Verdict::kWon) r.solution = expanded(family, start, r.solution);
   if (r.verdict == Verdict::kLost && !family.lossIsProof()) r.verdict = Verdict::kGaveUp;
   return r;
 }

@@ -76,7 +76,7 @@ void StatTracking::loadHighScores() {
   }
 }
 
-bool StatTracking::writeStats() {
+bool StatTracking::writeStats(bool waitForDisk) {
   if (!dirty) {
     return false;
   }
@@ -91,7 +91,7 @@ bool StatTracking::writeStats() {
     }
   }
   // A store that could not be written keeps the statistics dirty, so the next write tries again.
-  if (!settings.flush()) {
+  if (!settings.flush(waitForDisk)) {
     return false;
   }
   dirty = false;

@@ -55,8 +55,9 @@ class StatTracking {
   static void startStats();
   static void loadHighScores();
   // Stores everything and flushes the store when something changed; true when it was written. When
-  // the store cannot be written the statistics stay dirty and the answer is false.
-  static bool writeStats();
+  // the store cannot be written the statistics stay dirty and the answer is false. With
+  // `waitForDisk` the flush waits until the disk has it (a win).
+  static bool writeStats(bool waitForDisk = false);
   static void resetDirty();
   static bool isDirty();
 

@@ -219,7 +219,12 @@ void TarrowSolitaire::dropDialogs() {
 
 bool TarrowSolitaire::showRules() {
   if (!currentGame_) return false;
-  const std::string name = getHumanNameForGame(currentIndex_);
+  return showRules(currentIndex_);
+}
+
+bool TarrowSolitaire::showRules(TWGames index) {
+  const std::string name = getHumanNameForGame(index);
+  if (name.empty()) return false;
   const std::string file = name + ".txt";
   auto* files = eng::FileUtils::getInstance();
   const std::string path = files->fullPathForFilename(file);

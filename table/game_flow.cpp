@@ -5,6 +5,7 @@
 
 #include "engine/engine.h"
 #include "game/card_game.h"
+#include "online/builtin_deals.h"
 #include "online/parse.h"
 #include "pieces/menu_bit.h"
 #include "stats/stat_tracking.h"
@@ -95,10 +96,9 @@ void TarrowSolitaire::loadDealAsStart(const std::string& deal) {
   updateCanPlay();
 }
 
-// The known-winnable deal supply. FIXME: the built-in deals join in a later change; until then no
-// game has a built-in winnable deal, so the shuffled deal stays.
-std::string TarrowSolitaire::winnableBoardForGame(TWGames) {
-  return {};
+// The known-winnable deal a first-time player of a game gets: the built-in deal of that game.
+std::string TarrowSolitaire::winnableBoardForGame(TWGames index) {
+  return builtInDealFor(index);
 }
 // The server's deals, one fetched ahead per game.
 std::string TarrowSolitaire::boardForGame(TWGames index) {

@@ -97,7 +97,8 @@ void TarrowSolitaire::removeBitOrHolder(eng::Node* node) {
     // A node being destroyed asks too; its count is already spent then.
     if (node->getReferenceCount() > 0) node->release();
   }
-  if (gInstance && node && (node == gInstance->currentPiece_)) gInstance->clearTouchState();
+  if (gInstance && node && (node == gInstance->currentPiece_ || node == gInstance->settlingPiece_))
+    gInstance->clearTouchState();
   if (node && node == gUserInterfaceMarker) gUserInterfaceMarker = nullptr;
 }
 
@@ -159,4 +160,5 @@ void TarrowSolitaire::clearTouchState() {
   homeParent_ = nullptr;
   highlightedHolder_ = nullptr;
   touchRefused_ = false;
+  settlingPiece_ = nullptr;
 }

@@ -138,6 +138,8 @@ class TarrowSolitaire : public eng::Layer {
   void TextBox(const std::string& title, const std::string& text, int tag);
   // Shows the rules of the game in play; false when its rules file is missing.
   bool showRules();
+  // The rules of any game of the catalogue (the picker shows those of its selected row).
+  bool showRules(TWGames index);
   eng::Node* getMessageBox() const { return messageBoxRoot_; }
   eng::Node* getTextBox() const { return textBoxRoot_; }
   MenuController* getMenuController() const { return menuController_; }
@@ -231,6 +233,9 @@ class TarrowSolitaire : public eng::Layer {
   // Abandons the current drag, returning the piece to its holder.
   void killTouchEvents();
   void clearTouchState();
+  // Asks the touched piece's holder and the game for the piece to drag and lifts it, or marks the
+  // touch refused.
+  void takePiece(Bit* touched);
   // Closes the question box, rules box, menu or dialog shown, as its cancel button would; false when
   // none is shown.
   bool closeShownDialog();
@@ -298,6 +303,8 @@ class TarrowSolitaire : public eng::Layer {
   bool dragged_ = false;
   // The touch began on a piece that could not be taken: the rest of the gesture does nothing.
   bool touchRefused_ = false;
+  // The card this touch began on while it was still moving, or null.
+  Bit* settlingPiece_ = nullptr;
   BitHolder* highlightedHolder_ = nullptr;
   bool canPlay_ = false;
   CardGame* currentGame_ = nullptr;

@@ -119,6 +119,25 @@ void TarrowSolitaire::liftPiece(Bit* piece) {
   piece->setPosition(convertToNodeSpace(world));
 }
 
+void TarrowSolitaire::takePiece(Bit* touched) {
+  dragged_ = false;
+  highlightedHolder_ = nullptr;
+  currentPiece_ = touched;
+  sourceHolder_ = touched->getHolder();
+  if (sourceHolder_) {
+    currentPiece_ = sourceHolder_->canDragBit(touched);
+    const bool refusedByGame =
+        currentPiece_ && currentGame_ && !currentGame_->canBitMoveFrom(currentPiece_, sourceHolder_);
+    if (!currentPiece_ || refusedByGame) {
+      if (refusedByGame) sourceHolder_->cancelDragBit(currentPiece_);
+      currentPiece_ = nullptr;
+      sourceHolder_ = nullptr;
+      touchRefused_ = true;
+    }
+  }
+  if (currentPiece_) liftPiece(currentPiece_);
+}
+
 void TarrowSolitaire::onTouchesBegan(const std::vector<eng::Touch*>& touches, eng::Event* event) {
   if (touchInProgress || currentPiece_) return;
   touchInProgress = true;
@@ -129,25 +148,12 @@ void TarrowSolitaire::onTouchesBegan(const std::vector<eng::Touch*>& touches, en
     if (auto* menuBit = dynamic_cast<MenuBit*>(currentPiece_)) {
       if (menuController_) menuController_->featureMenuBit(menuBit);
     } else if (currentPiece_ && currentPiece_->getNumberOfRunningActions() > 0) {
+      // It may still be taken by this touch once it has come to rest.
+      settlingPiece_ = currentPiece_;
       currentPiece_ = nullptr;
       touchRefused_ = true;
     } else if (currentPiece_) {
-      dragged_ = false;
-      highlightedHolder_ = nullptr;
-      sourceHolder_ = currentPiece_->getHolder();
-      if (sourceHolder_) {
-        Bit* touched = currentPiece_;
-        currentPiece_ = sourceHolder_->canDragBit(touched);
-        const bool refusedByGame =
-            currentPiece_ && currentGame_ && !currentGame_->canBitMoveFrom(currentPiece_, sourceHolder_);
-        if (!currentPiece_ || refusedByGame) {
-          if (refusedByGame) sourceHolder_->cancelDragBit(currentPiece_);
-          currentPiece_ = nullptr;
-          sourceHolder_ = nullptr;
-          touchRefused_ = true;
-        }
-      }
-      if (currentPiece_) liftPiece(currentPiece_);
+      takePiece(currentPiece_);
     }
   }
   touchInProgress = false;
@@ -157,8 +163,17 @@ void TarrowSolitaire::onTouchesMoved(const std::vector<eng::Touch*>& touches, en
   if (touches.size() != 1) return;
   const eng::Vec2 world = touches[0]->getLocation();
   const eng::Vec2 p = convertToNodeSpace(world);
-  // A touch whose piece could not be taken picks up nothing else and presses no button on its way.
-  if (touchRefused_) return;
+  // A touch whose piece could not be taken picks up nothing else and presses no button on its way;
+  // only the card it began on while that card was still moving is taken, once it has come to rest.
+  if (touchRefused_) {
+    Bit* settling = settlingPiece_;
+    if (!settling || settling->getNumberOfRunningActions() > 0) return;
+    touchRefused_ = false;
+    settlingPiece_ = nullptr;
+    touchDownPoint_ = p;
+    takePiece(settling);
+    if (!currentPiece_) return;
+  }
   if (!currentPiece_) {
     eng::Node* r = hitTestPoint(world, HitFilter::kBit, nullptr);
     if (auto* menuBit = dynamic_cast<MenuBit*>(r)) {
@@ -207,8 +222,16 @@ void TarrowSolitaire::findDropTarget(const eng::Vec2& p) {
 void TarrowSolitaire::onTouchesEnded(const std::vector<eng::Touch*>& touches, eng::Event* event) {
   if (touches.size() != 1) return;
   if (touchRefused_) {
-    clearTouchState();
-    return;
+    // A tap on a card still sliding into its place is a tap on that card; any other refused touch
+    // ends doing nothing.
+    Bit* settling = settlingPiece_;
+    touchRefused_ = false;
+    settlingPiece_ = nullptr;
+    if (settling) takePiece(settling);
+    if (!currentPiece_) {
+      clearTouchState();
+      return;
+    }
   }
   if (!currentPiece_) {
     auto* h = dynamic_cast<BitHolder*>(

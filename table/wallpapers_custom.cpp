@@ -1,12 +1,20 @@
 // The player's own pictures: the wallpaper and the card back, each kept as a JPEG file in the
 // writable directory so that it survives a restart.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <string>
+#include <thread>
 
 #include "engine/engine.h"
 #include "menus/menu_controller.h"
 #include "pieces/card.h"
+#include "platform/image_picker.h"
 #include "stats/stat_tracking.h"
 #include "table/tarrow_solitaire.h"
 
@@ -25,28 +33,84 @@ void keep(eng::Sprite*& slot, eng::Sprite* picture) {
   slot = picture;
 }
 
-// Draws the picture at its own pixel size into an off-screen target and writes it as a JPEG, calling
-// `done` on the main thread with the path written ("" when it failed). False when nothing was started.
+// True when the file at `path` is a regular file holding a whole JPEG (start and end markers).
+bool jpegIsComplete(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st {};
+  unsigned char head[2] = {0, 0};
+  unsigned char tail[2] = {0, 0};
+  const bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size >= 4 &&
+                  ::pread(fd, head, 2, 0) == 2 && ::pread(fd, tail, 2, st.st_size - 2) == 2 &&
+                  head[0] == 0xFF && head[1] == 0xD8 && tail[0] == 0xFF && tail[1] == 0xD9 &&
+                  ::fsync(fd) == 0;
+  ::close(fd);
+  return ok;
+}
+
+// Writes `image` as a JPEG at `path` without ever leaving a partial file there: the JPEG goes into a
+// fresh private directory beside it (created exclusively, so nothing planted there in advance, such
+// as a link, is followed), is checked to be whole and synced, and only then renamed over `path`.
+// False, with `path` untouched, when any step fails (a full disk, an unwritable directory).
+bool writeJpegSafely(const eng::Image& image, const std::string& path) {
+  const std::string dir = eng::FileUtils::directoryOf(path);
+  std::string pattern = (dir.empty() ? std::string("./") : dir) + ".picture-XXXXXX";
+  if (!::mkdtemp(pattern.data())) return false;
+  const std::string temp = pattern + "/picture.jpg";
+  const bool ok =
+      image.saveToFile(temp) && jpegIsComplete(temp) && std::rename(temp.c_str(), path.c_str()) == 0;
+  if (!ok) ::unlink(temp.c_str());
+  ::rmdir(pattern.c_str());
+  if (ok) {
+    const int dfd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+      ::fsync(dfd);
+      ::close(dfd);
+    }
+  }
+  return ok;
+}
+
+// Draws the picture into an off-screen target (at its own pixel size, or scaled down to fit the
+// kept side) and writes it as a JPEG beside the main loop, calling `done` on the main thread with the
+// path written ("" when it failed). False when nothing was started.
 bool writePicture(eng::Sprite* picture, const std::string& fileName,
                   const std::function<void(eng::RenderTexture*, const std::string&)>& done) {
   eng::Texture2D* texture = picture->getTexture();
   if (!texture) return false;
   const int w = texture->getPixelsWide();
   const int h = texture->getPixelsHigh();
-  eng::RenderTexture* target = eng::RenderTexture::create(w, h);
+  if (w <= 0 || h <= 0) return false;
+  const float scale =
+      std::min(1.0f, static_cast<float>(ImagePicker::kKeptSide) / static_cast<float>(std::max(w, h)));
+  const int tw = std::max(1, static_cast<int>(static_cast<float>(w) * scale));
+  const int th = std::max(1, static_cast<int>(static_cast<float>(h) * scale));
+  eng::RenderTexture* target = eng::RenderTexture::create(tw, th);
   if (!target) return false;
   const eng::Vec2 savedPosition = picture->getPosition();
   const float savedScaleX = picture->getScaleX();
   const float savedScaleY = picture->getScaleY();
-  picture->setScale(1);
-  picture->setPosition(eng::Vec2(static_cast<float>(w) / 2, static_cast<float>(h) / 2));
+  picture->setScale(scale);
+  picture->setPosition(eng::Vec2(static_cast<float>(tw) / 2, static_cast<float>(th) / 2));
   target->beginWithClear(0, 0, 0, 1);
   picture->visit();
   target->end();
   picture->setPosition(savedPosition);
   picture->setScaleX(savedScaleX);
   picture->setScaleY(savedScaleY);
-  return target->saveToFile(fileName, false, done);
+  eng::Image* image = target->newImage();
+  if (!image) return false;
+  auto* files = eng::FileUtils::getInstance();
+  const std::string path = files->isAbsolutePath(fileName) ? fileName : files->getWritablePath() + fileName;
+  eng::Scheduler* scheduler = eng::Director::getInstance()->getScheduler();
+  std::thread([image, path, done, scheduler] {
+    const bool ok = writeJpegSafely(*image, path);
+    scheduler->runOnMainThread([image, path, done, ok] {
+      image->release();
+      done(nullptr, ok ? path : std::string());
+    });
+  }).detach();
+  return true;
 }
 
 using SavedCallback = void (*)(eng::RenderTexture*, const std::string&);

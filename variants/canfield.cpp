@@ -11,6 +11,7 @@
 #include "stats/stat_tracking.h"
 #include "table/table_entry.h"
 #include "variants/layout_figures.h"
+#include "variants/pile_moves.h"
 #include "variants/registry.h"
 #include "variants/variant_helpers.h"
 
@@ -42,8 +43,13 @@ bool Canfield::isDemon() const {
 
 void Canfield::setUpBoard() {
   foundationCount_ = isDoubleCanfield() ? kMaxFoundations : kFoundationsPerRow;
-  const CardFigures f =
-      CardFigures::layOut(gameLayer_, isDoubleCanfield() ? kDoublePitchDivisor : kPitchDivisor);
+  // The foundation rows and a reserve card under them fit above the menu bar.
+  const int cardRows = isDoubleCanfield() ? 3 : 2;
+  const CardFigures f = CardFigures::layOutOnPitch(
+      gameLayer_,
+      CardFigures::pitchForRows(
+          gameLayer_->getContentSize().width, isDoubleCanfield() ? kDoublePitchDivisor : kPitchDivisor,
+          gameLayer_->getContentSize().height - menuBarTopInLayer(gameLayer_), cardRows, 2 * cardRows + 1));
   const float W = f.layerWidth;
   const float H = f.layerHeight;
   const float P = f.pitch;

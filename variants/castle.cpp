@@ -22,6 +22,15 @@ struct CastleShape {
 };
 constexpr CastleShape kCastleShape{11, 8, 3};
 constexpr CastleShape kFortressShape{14, 10, 4};
+// The pitch of the width, unless the wing's rows would then reach under the menu bar: a wing of n rows
+// is n card heights and 2n - 1 gaps tall.
+float castlePitch(const eng::Node* layer, const CastleShape& shape) {
+  const eng::Size size = layer->getContentSize();
+  const int wingRows = shape.lastLeftRow + 1;
+  return CardFigures::pitchForRows(size.width, shape.pitchDivisor, size.height - menuBarTopInLayer(layer),
+                                   wingRows, 2 * wingRows - 1);
+}
+
 constexpr int kCastleRowCards = 6;
 constexpr int kFortressRowCards = 5;
 }  // namespace
@@ -41,7 +50,7 @@ int Castle::rowCount() const {
 void Castle::setUpBoard() {
   const CastleShape& shape = isFortress() ? kFortressShape : kCastleShape;
   const auto [W, H] = gameLayer_->getContentSize();
-  const CardFigures pitch = CardFigures::forPitch(W, shape.pitchDivisor);
+  const CardFigures pitch = CardFigures::onPitch(castlePitch(gameLayer_, shape));
   const float cw = pitch.width, ch = pitch.height, d = pitch.gap;
   const float rowStep = ch + 2 * d;
   pitch.applyCardSize();

@@ -36,6 +36,16 @@ struct CardFigures {
     f.halfGap = std::floor(f.gap / 2);
     return f;
   }
+  // The pitch floor(layerWidth / divisor), or a smaller one when `cardRows` card heights and `gapRows`
+  // gaps would not fit in the height `room`.
+  static float pitchForRows(float layerWidth, int divisor, float room, int cardRows, int gapRows) {
+    float p = std::floor(layerWidth / static_cast<float>(divisor));
+    for (; p > 1; --p) {
+      const CardFigures f = onPitch(p);
+      if (static_cast<float>(cardRows) * f.height + static_cast<float>(gapRows) * f.gap <= room) break;
+    }
+    return p;
+  }
   // Makes the figures the shared card size.
   void applyCardSize() const { Card::setCardSize(eng::Size(width, height)); }
   // The figures of a game layer laid out on the pitch floor(W / divisor), made the shared card size.

@@ -20,7 +20,10 @@ Osmosis::Osmosis() {
 }
 
 void Osmosis::setUpBoard() {
-  const auto [W, H] = gameLayer_->getContentSize();
+  const float W = gameLayer_->getContentSize().width;
+  // The rows are centred in the part of the layer above the menu bar.
+  const float base = menuBarTopInLayer(gameLayer_);
+  const float H = gameLayer_->getContentSize().height - base;
   float R = std::floor(H / kRowPitchDivisor);
   float h = std::round(kCardHeightOfPitch * R);
   float w = std::round(kCardWidthOfHeight * h);
@@ -34,7 +37,7 @@ void Osmosis::setUpBoard() {
   }
   Card::setCardSize(eng::Size(w, h));
   const float g = std::floor((P - w) / 2);
-  const float lowY = std::floor(H / 2 - 1.5f * h);
+  const float lowY = base + std::floor(H / 2 - 1.5f * h);
 
   stock_ = Deck::initWithPlayingCards(1);
   stock_->shuffle();
@@ -62,7 +65,7 @@ void Osmosis::setUpBoard() {
     reserves_[i] = reserve;
   }
 
-  eng::Rect frame(std::floor(kRowLeftOfWidth * W), H / 2 - 2 * h, kRowFanWidthInCards * w, h);
+  eng::Rect frame(std::floor(kRowLeftOfWidth * W), base + H / 2 - 2 * h, kRowFanWidthInCards * w, h);
   const eng::Size spacing(std::floor((kRowFanWidthInCards * w - w) / kRowFanSteps), 0);
   for (int i = 0; i < kRows; ++i) {
     Stack* row = Stack::initWithStartPosAndSpacing(eng::Vec2(w / 2, h / 2), spacing);

@@ -1,5 +1,6 @@
 #include "variants/pile_moves.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "game/card_game.h"
@@ -30,9 +31,18 @@ Stack* placeColumn(eng::Node* layer, const eng::Rect& frame, const eng::Vec2& st
   return column;
 }
 
+namespace {
+constexpr float kBarClearance = 0.1f;
+}  // namespace
+
+float menuBarTopInLayer(const eng::Node* layer) {
+  return std::max(0.0f, TarrowSolitaire::barHeight() - (layer ? layer->getPositionY() : 0.0f));
+}
+
 void keepFrameAboveMenuBar(CardGame* game, eng::Rect& frame) {
-  const float barTop = TarrowSolitaire::barHeight() - game->getGameLayer()->getPositionY();
-  const float lowest = barTop + Card::cardSize().height / 2;
+  const float barTop = menuBarTopInLayer(game->getGameLayer());
+  // The frame's bottom is where the last card's edge may come: a tenth of a card above the bar.
+  const float lowest = barTop + kBarClearance * Card::cardSize().height;
   if (frame.origin.y >= lowest) return;
   frame.size.height -= lowest - frame.origin.y;
   frame.origin.y = lowest;

@@ -30,9 +30,11 @@ Deck* placePile(eng::Node* layer, Deck* pile, const eng::Vec2& position, int rol
 Stack* placeColumn(eng::Node* layer, const eng::Rect& frame, const eng::Vec2& start, const eng::Size& spacing,
                    const char* contents, bool dragsRuns, int roleTag);
 
-// Raises the bottom edge of a column frame, when it lies lower, to half a card above the menu bar. A fan
-// is compressed once it overhangs its frame by a quarter card, and then not quite into it, so the margin
-// keeps a game's columns clear of the bar as they grow.
+// The height in a game layer's own space below which the menu bar covers it (0 when it covers none).
+float menuBarTopInLayer(const eng::Node* layer);
+
+// Raises the bottom edge of a column frame, when it lies lower, to a tenth of a card above the menu bar.
+// A fan is squeezed to end inside its frame, so the column stays clear of the bar as it grows.
 void keepFrameAboveMenuBar(CardGame* game, eng::Rect& frame);
 
 // Deals `faceDown` cards face down and then `faceUp` cards face up from the stock's top into the column,

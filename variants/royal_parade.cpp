@@ -1,5 +1,6 @@
 #include "variants/royal_parade.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "pieces/deck.h"
@@ -16,7 +17,11 @@ RoyalParade::RoyalParade() {
 
 void RoyalParade::setUpBoard() {
   const auto [W, H] = gameLayer_->getContentSize();
-  const CardFigures f = CardFigures::forPitch(W, kPitchDivisor);
+  // Three rows of the grid and a reserve card under them must fit above the menu bar: on a low screen
+  // the height sets the pitch.
+  const float base = menuBarTopInLayer(gameLayer_);
+  const CardFigures f = CardFigures::onPitch(
+      std::min(std::floor(W / kPitchDivisor), std::floor((H - base) / kHeightPitchDivisor)));
   const float P = f.pitch, w = f.width, h = f.height, G = f.gap;
   f.applyCardSize();
 
@@ -72,7 +77,7 @@ void RoyalParade::setUpBoard() {
     }
   }
 
-  eng::Rect frame(2.5f * w + std::floor(G / 2), G, w, H - 3.5f * h);
+  eng::Rect frame(2.5f * w + std::floor(G / 2), base + G, w, H - 3.5f * h - base);
   const eng::Size spacing(0, std::floor((frame.size.height - h) / kSpacingSteps));
   for (int i = 0; i < kReserves; ++i) {
     Stack* reserve = Stack::initWithStartPosAndSpacing(eng::Vec2(w / 2, h / 2), spacing);

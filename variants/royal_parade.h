@@ -16,6 +16,8 @@ class RoyalParade : public CardGame {
   static constexpr int kPlaces = kRows * kPlacesPerRow;
   static constexpr int kReserves = 8;
   static constexpr int kPitchDivisor = 12;
+  // Four card heights and six gaps of the pitch: the grid's three rows and one reserve card.
+  static constexpr float kHeightPitchDivisor = 6.1f;
   static constexpr int kSpacingSteps = 10;
   static constexpr int kRankStep = 3;
   // A grid place's user value is this plus the base rank of its row.

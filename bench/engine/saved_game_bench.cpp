@@ -1,6 +1,7 @@
 // The real saved game after one move of a Klondike game of 300 turns: CardGame::saveGame on a game
 // built headless, with its store in the machine's temporary folder (on disk). Each iteration turns a
-// stock card (one turn) and saves; the undo that keeps the game at 300 turns is not timed.
+// stock card (one turn) and saves; the undo (and its save) that keeps the game at 300 turns is not
+// timed.
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -46,11 +47,15 @@ void BM_RealSaveAfterOneMoveOf300Turns(benchmark::State& state) {
     rows += store->lastFlushStats().rowsWritten + store->lastFlushStats().rowsDeleted;
     whole += store->lastFlushStats().wholeStoreWritten ? 1 : 0;
     ++saves;
+    // The undo is saved too, so the next timed save has a change to write.
     state.PauseTiming();
     game->undo();
+    game->saveGame();
     state.ResumeTiming();
   }
   state.counters["turns"] = static_cast<double>(game->getTurns().size());
+  state.counters["saved_turns"] = store->getIntegerForKey("numTurns", -1);
+  state.counters["realsave"] = store->getBoolForKey("realsave", false) ? 1 : 0;
   state.counters["rows_per_save"] = static_cast<double>(rows) / static_cast<double>(saves);
   state.counters["whole_store_writes"] = static_cast<double>(whole);
   table->closeGame();

@@ -128,10 +128,18 @@ void Node::removeAllChildrenWithCleanup(bool cleanup) {
 
 void Node::reorderChild(Node* child, int localZOrder) {
   if (!child || child->parent_ != this) return;
+  // The drawing order changes unless the child keeps its z and already comes last among its equals
+  // (pieces re-apply their z every frame; that alone must not count as a change).
+  bool moves = child->localZOrder_ != localZOrder;
+  for (std::size_t i = 0; i < children_.size() && !moves; ++i) {
+    const Node* other = children_[i];
+    moves = other != child && other->localZOrder_ == localZOrder &&
+            other->orderOfArrival_ > child->orderOfArrival_;
+  }
   child->localZOrder_ = localZOrder;
   child->orderOfArrival_ = nextOrderOfArrival++;
   reorderChildDirty_ = true;
-  markFrameChanged();
+  if (moves) markFrameChanged();
 }
 
 void Node::sortAllChildren() {

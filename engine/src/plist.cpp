@@ -131,7 +131,7 @@ class Parser {
         if (!textUntil("key", key)) return std::nullopt;
         auto child = value();
         if (!child) return std::nullopt;
-        v.dict.emplace_back(std::move(key), std::move(*child));
+        v.dict.push_back({std::move(key), std::move(*child)});
       }
     }
     if (n == "array") {

@@ -15,11 +15,18 @@ struct Value {
   Kind kind = Kind::STRING;
   std::string text;  // string, integer and real values as written
   bool boolean = false;
-  std::vector<std::pair<std::string, Value>> dict;
+  // A named pair: a std::pair of the still incomplete Value does not build with every library.
+  struct Entry;
+  std::vector<Entry> dict;
   std::vector<Value> array;
 
   const Value* find(const std::string& key) const;
   double number() const;
+};
+
+struct Value::Entry {
+  std::string first;
+  Value second;
 };
 
 // The top-level value (the element inside <plist>), or nullopt when the text is malformed.

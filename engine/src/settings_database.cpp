@@ -315,8 +315,16 @@ SettingsDatabase::~SettingsDatabase() {
 
 bool SettingsDatabase::writeChanges(const std::map<std::string, int>& numberedDeletes,
                                     const std::set<std::string>& changed, const Values& values,
-                                    SettingsStore::FlushStats& stats, std::string& why) {
+                                    bool waitForDisk, SettingsStore::FlushStats& stats, std::string& why) {
   stats = {};
+  // FULL syncs the log at this commit, and with it every commit before; NORMAL leaves that to the
+  // system (a kill or crash of the program loses nothing either way).
+  if (waitForDisk != waitsForDisk_) {
+    const int set = sqlite3_exec(db_, waitForDisk ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL",
+                                 nullptr, nullptr, nullptr);
+    if (set == SQLITE_OK) waitsForDisk_ = waitForDisk;
+  }
+  stats.waitedForDisk = waitsForDisk_;
   auto step = [&](sqlite3_stmt* stmt) {
     const int rc = sqlite3_step(stmt);
     sqlite3_reset(stmt);
@@ -361,7 +369,7 @@ bool SettingsDatabase::writeComplete(const std::string& path, const Values& valu
   // The file is new and gets its name only once complete, so it needs no journal of its own.
   if (rc == SQLITE_OK) {
     harden(raw);
-    rc = sqlite3_exec(raw, "PRAGMA journal_mode=MEMORY; PRAGMA synchronous=FULL; BEGIN", nullptr, nullptr,
+    rc = sqlite3_exec(raw, "PRAGMA journal_mode=MEMORY; PRAGMA synchronous=NORMAL; BEGIN", nullptr, nullptr,
                       nullptr);
   }
   if (rc == SQLITE_OK) rc = checkLayout(raw, why) == SQLITE_OK ? SQLITE_OK : SQLITE_ERROR;

@@ -37,8 +37,10 @@ class SettingsDatabase {
   // One transaction: the numbered deletes (prefix, lowest number) first, then every changed key
   // written as it now is in `values` (or deleted when it is not there). On failure the transaction
   // is rolled back and the database holds what it held before.
+  // With `waitForDisk` the commit returns once the disk holds it; without, once the system does.
   bool writeChanges(const std::map<std::string, int>& numberedDeletes, const std::set<std::string>& changed,
-                    const Values& values, SettingsStore::FlushStats& stats, std::string& why);
+                    const Values& values, bool waitForDisk, SettingsStore::FlushStats& stats,
+                    std::string& why);
 
   ~SettingsDatabase();
   SettingsDatabase(const SettingsDatabase&) = delete;
@@ -49,6 +51,7 @@ class SettingsDatabase {
   bool prepareStatements(std::string& why);
 
   sqlite3* db_ = nullptr;
+  bool waitsForDisk_ = false;  // the connection's synchronous setting is FULL
   sqlite3_stmt* upsert_ = nullptr;
   sqlite3_stmt* erase_ = nullptr;
   sqlite3_stmt* eraseNumbered_ = nullptr;      // keys in [prefix, successor of prefix)

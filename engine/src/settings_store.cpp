@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 
@@ -40,6 +41,10 @@ SettingsStore::Value inferredValue(const std::string& text) {
   if (dec == std::errc() && dptr == text.data() + text.size() && shortestText(real) == text)
     return {Kind::kDouble, text};
   return {Kind::kString, text};
+}
+
+double monotonicSeconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 template <class T>
@@ -82,6 +87,7 @@ void SettingsStore::setFilePath(const std::string& path) {
   importedAside_.clear();
   lastFlushFailed_ = false;
   lastFlush_ = {};
+  lastDiskWait_ = -1e9;
 }
 
 const std::string& SettingsStore::unusableReason() {
@@ -224,7 +230,8 @@ bool SettingsStore::writeNewDatabase(bool replacingOldStore) {
     noteFlushFailure("settings store " + path + ": the new store cannot be opened: " + why);
     return false;
   }
-  lastFlush_ = {static_cast<int>(values_.size()), 0, true};
+  lastFlush_ = {static_cast<int>(values_.size()), 0, true, true};
+  lastDiskWait_ = monotonicSeconds();
   changed_.clear();
   numberedDeletes_.clear();
   pendingImport_ = false;
@@ -330,7 +337,7 @@ int SettingsStore::deleteNumberedKeys(const std::string& prefix, int from) {
   return removed;
 }
 
-bool SettingsStore::flush() {
+bool SettingsStore::flush(bool waitForDisk) {
   ensureLoaded();
   if (!refused_.empty()) {
     noteFlushFailure("settings store " + getFilePath() + " is refused (" + refused_ + "); nothing is saved");
@@ -340,7 +347,9 @@ bool SettingsStore::flush() {
   if (!db_) return writeNewDatabase(pendingImport_);
   std::string why;
   FlushStats stats;
-  if (!db_->writeChanges(numberedDeletes_, changed_, values_, stats, why)) {
+  const double now = monotonicSeconds();
+  waitForDisk = waitForDisk || now - lastDiskWait_ >= kSyncSeconds;
+  if (!db_->writeChanges(numberedDeletes_, changed_, values_, waitForDisk, stats, why)) {
     noteFlushFailure("settings store " + getFilePath() + ": saving failed (" + why +
                      "); the store keeps what it held");
     return false;
@@ -348,6 +357,7 @@ bool SettingsStore::flush() {
   changed_.clear();
   numberedDeletes_.clear();
   lastFlush_ = stats;
+  if (stats.waitedForDisk) lastDiskWait_ = now;
   lastFlushFailed_ = false;
   return true;
 }

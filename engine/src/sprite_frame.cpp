@@ -168,7 +168,7 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistFile, con
       texture = stem + ".png";
     }
   }
-  if (!addFramesFromRoot(*root, texture, plistFile)) {
+  if (!addFramesFromRoot(*root, texture, plistFile, FileUtils::directoryOf(full))) {
     logMessage("sprite sheet is malformed: " + full);
     return false;
   }
@@ -179,11 +179,11 @@ bool SpriteFrameCache::addSpriteFramesWithFileContent(const std::string& plistCo
                                                       const std::string& textureFile) {
   auto root = plist::parse(plistContent);
   if (!root || root->kind != plist::Value::Kind::DICT) return false;
-  return addFramesFromRoot(*root, textureFile, "");
+  return addFramesFromRoot(*root, textureFile, "", "");
 }
 
 bool SpriteFrameCache::addFramesFromRoot(const plist::Value& root, const std::string& texture,
-                                         const std::string& plistKey) {
+                                         const std::string& plistKey, const std::string& sheetDir) {
   const plist::Value* frames = root.find("frames");
   if (!frames || frames->kind != plist::Value::Kind::DICT) return false;
   // Parse every frame first so that a malformed sheet adds nothing.
@@ -201,7 +201,14 @@ bool SpriteFrameCache::addFramesFromRoot(const plist::Value& root, const std::st
     readPair(firstOf(f, {"offset", "spriteOffset"}), offset.x, offset.y);
     Size original = rect.size;
     readPair(firstOf(f, {"sourceSize", "spriteSourceSize"}), original.width, original.height);
-    SpriteFrame* frame = SpriteFrame::create(texture, rect, rotated, offset, original);
+    // A frame on a texture page of its own names that page; the sheet's texture is for the others.
+    std::string frameTexture = texture;
+    if (const plist::Value* page = f.find("textureFileName"); page && !page->text.empty()) {
+      FileUtils* fu = FileUtils::getInstance();
+      frameTexture = sheetDir.empty() ? std::string() : fu->fullPathForImage(sheetDir + page->text);
+      if (frameTexture.empty()) frameTexture = page->text;
+    }
+    SpriteFrame* frame = SpriteFrame::create(frameTexture, rect, rotated, offset, original);
     frame->retain();
     parsed.emplace_back(name, frame);
   }

@@ -145,14 +145,36 @@ class FreecellRules final : public Family {
     return m.index == 0 ? 70 : 60;
   }
 
+  // Cards home, room to move, and how deep the next cards for home lie buried.
   int score(const Position& p) const override {
     int s = 0;
-    for (int f : foundations_) s += 20 * p.pile(f).size;
-    s += 5 * emptyCells(p);
-    for (int c : columns_)
-      if (p.pile(c).empty()) s += 10;
+    int next[4];
+    for (int suit = 0; suit < 4; ++suit) next[suit] = homeCount(p, suit) + 1;
+    for (int f : foundations_) s += 40 * p.pile(f).size;
+    s += 12 * emptyCells(p);
+    for (int c : columns_) {
+      const Pile& col = p.pile(c);
+      if (col.empty()) {
+        s += 25;
+        continue;
+      }
+      for (int i = 0; i < col.size; ++i) {
+        const CardByte card = col.at(i);
+        const int rel = (rankOf(card) - p.counters[0] + 13) % 13 + 1;
+        // The next card of a suit for home: every card on it is in the way.
+        if (rel == next[suitOf(card)]) s -= 6 * (col.size - 1 - i);
+        // A card lying on a lower one holds it up.
+        for (int k = i + 1; k < col.size; ++k) {
+          if (rankOf(col.at(k)) > rankOf(card)) {
+            s -= 4;
+            break;
+          }
+        }
+      }
+    }
     return s;
   }
+  SearchStyle style() const override { return SearchStyle::kBestFirst; }
 
  private:
   static Move drag(int from, int index, int to, int count) {

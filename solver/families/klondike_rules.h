@@ -11,6 +11,7 @@
 // - the card left on top of a column after a move turns face up.
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -20,8 +21,11 @@ namespace solver {
 
 class KlondikeRules : public Family {
  public:
-  KlondikeRules(const Table& table, int deal, int redeals)
+  // `deal` 0: no stock to deal from (Yukon's stock only deals the table). `inSuit`: columns build down
+  // in suit instead of alternating colours.
+  KlondikeRules(const Table& table, int deal, int redeals, bool inSuit = false)
       : deal_(deal),
+        inSuit_(inSuit),
         redeals_(redeals),
         foundations_(table.withRole(roles::kFoundation)),
         columns_(table.withRole(roles::kTableau)) {
@@ -35,7 +39,7 @@ class KlondikeRules : public Family {
   }
 
   bool fits(const Table& t, int packs, int columns, std::string& error) const {
-    if (stocks_ != 1 || wastes_ != 1 || static_cast<int>(foundations_.size()) != packs ||
+    if ((deal_ > 0 && (stocks_ != 1 || wastes_ != 1)) || static_cast<int>(foundations_.size()) != packs ||
         static_cast<int>(columns_.size()) != columns) {
       error = "the game's holders are not a stock, a waste, " + std::to_string(packs) + " foundations and " +
               std::to_string(columns) + " columns";
@@ -45,8 +49,7 @@ class KlondikeRules : public Family {
   }
 
   void legalMoves(const Position& p, MoveList& out) const override {
-    const Pile& waste = p.pile(waste_);
-    if (!waste.empty()) singleTo(p, waste_, waste.size - 1, out);
+    if (deal_ > 0 && !p.pile(waste_).empty()) singleTo(p, waste_, p.pile(waste_).size - 1, out);
     for (int f : foundations_) {
       const Pile& pile = p.pile(f);
       if (!pile.empty()) singleTo(p, f, pile.size - 1, out);
@@ -65,7 +68,9 @@ class KlondikeRules : public Family {
           if (t != c && fitsColumn(col.at(i), p.pile(t))) out.push_back(drag(c, i, t, col.size - i));
       }
     }
+    if (deal_ == 0) return;
     const Pile& stock = p.pile(stock_);
+    const Pile& waste = p.pile(waste_);
     if (!stock.empty()) {
       out.push_back(Move{Action::kTapCard, static_cast<std::uint8_t>(stock_), static_cast<std::uint8_t>(stock.size - 1),
                          static_cast<std::uint8_t>(waste_), static_cast<std::uint8_t>(std::min<int>(deal_, stock.size))});
@@ -92,6 +97,11 @@ class KlondikeRules : public Family {
       u.saved[0] = static_cast<std::int16_t>(p.redealsLeft);
       if (p.redealsLeft > 0) --p.redealsLeft;
       return u;
+    }
+    if (m.prelude > 0) {
+      u.saved[2] = static_cast<std::int16_t>(p.pile(waste_).size);
+      u.saved[3] = static_cast<std::int16_t>(p.redealsLeft);
+      for (int k = 0; k < m.prelude; ++k) stockAction(p);
     }
     Pile& from = p.pile(m.from);
     Pile& to = p.pile(m.to);
@@ -124,6 +134,55 @@ class KlondikeRules : public Family {
     const int count = m.count;
     for (int k = to.size - count; k < to.size; ++k) from.push(to.at(k));
     to.size = static_cast<std::uint8_t>(to.size - count);
+    if (m.prelude > 0) {
+      splitStock(p, u.saved[2]);
+      p.redealsLeft = u.saved[3];
+    }
+  }
+
+  // The search plays waste cards straight from the stock: each waste card some turns of the stock
+  // (and turns of the waste back over) would show, joined with those turns into one move. Nothing
+  // else a stock turn could be good for.
+  void searchMoves(const Position& p, MoveList& out) const override {
+    MoveList plain;
+    legalMoves(p, plain);
+    for (const Move& m : plain)
+      if (m.action == Action::kDrag) out.push_back(m);
+    if (deal_ == 0) return;
+    Position q = p;
+    const int total = q.pile(stock_).size + q.pile(waste_).size;
+    std::vector<bool> seen(static_cast<std::size_t>(total) + 1, false);
+    seen[q.pile(waste_).size] = true;
+    for (int steps = 1; steps <= kMaxPrelude; ++steps) {
+      if (!stockAction(q)) break;
+      const Pile& waste = q.pile(waste_);
+      if (seen[waste.size]) break;
+      seen[waste.size] = true;
+      if (waste.empty()) continue;
+      MoveList fromWaste;
+      singleTo(q, waste_, waste.size - 1, fromWaste);
+      for (Move m : fromWaste) {
+        m.prelude = static_cast<std::uint8_t>(steps);
+        out.push_back(m);
+      }
+    }
+  }
+
+  void expand(const Position& before, const Move& m, std::vector<Move>& out) const override {
+    Position q = before;
+    for (int k = 0; k < m.prelude; ++k) {
+      const Pile& stock = q.pile(stock_);
+      if (!stock.empty()) {
+        out.push_back(Move{Action::kTapCard, static_cast<std::uint8_t>(stock_), static_cast<std::uint8_t>(stock.size - 1),
+                           static_cast<std::uint8_t>(waste_), static_cast<std::uint8_t>(std::min<int>(deal_, stock.size))});
+      } else {
+        out.push_back(Move{Action::kTapHolder, static_cast<std::uint8_t>(stock_), 0, 0, 0});
+      }
+      stockAction(q);
+    }
+    Move plain = m;
+    plain.prelude = 0;
+    out.push_back(plain);
   }
 
   bool won(const Position& p) const override {
@@ -195,10 +254,11 @@ class KlondikeRules : public Family {
     if (f.empty()) return rankOf(card) == 1;
     return suitOf(f.top()) == suitOf(card) && rankOf(card) == rankOf(f.top()) + 1;
   }
-  static bool fitsColumn(CardByte card, const Pile& col) {
+  bool fitsColumn(CardByte card, const Pile& col) const {
     if (col.empty()) return rankOf(card) == 13;
     const CardByte top = col.top();
-    return isFaceUp(top) && colourOf(top) != colourOf(card) && rankOf(top) == rankOf(card) + 1;
+    const bool follows = inSuit_ ? suitOf(top) == suitOf(card) : colourOf(top) != colourOf(card);
+    return isFaceUp(top) && follows && rankOf(top) == rankOf(card) + 1;
   }
   int foundationFor(const Position& p, CardByte card) const {
     for (int f : foundations_)
@@ -220,7 +280,8 @@ class KlondikeRules : public Family {
   }
   bool safeHome(const Position& p, CardByte card) const {
     const int r = rankOf(card);
-    if (r <= 2) return true;
+    // In suit, only the card below could be built on it, and that one is home already (with one pack).
+    if (r <= 2 || (inSuit_ && foundations_.size() <= 4)) return true;
     const int s = suitOf(card);
     for (int other = 0; other < 4; ++other) {
       // Its own suit counts too with two packs: the other copy of the card two below.
@@ -240,7 +301,40 @@ class KlondikeRules : public Family {
       if (c != from && fitsColumn(card, p.pile(c))) out.push_back(drag(from, index, c, 1));
   }
 
+  // Longest run of stock turns joined to a move (a full cycle through 104 cards one at a time, and back).
+  static constexpr int kMaxPrelude = 250;
+
+  // One turn of the stock: deal onto the waste, or turn the waste over when the stock is empty. False
+  // when neither is possible.
+  bool stockAction(Position& p) const {
+    Pile& stock = p.pile(stock_);
+    Pile& waste = p.pile(waste_);
+    if (!stock.empty()) {
+      for (int n = 0; n < deal_ && !stock.empty(); ++n) waste.push(static_cast<CardByte>(stock.pop() | kFaceUp));
+      return true;
+    }
+    if (p.redealsLeft == 0 || waste.empty()) return false;
+    while (!waste.empty()) stock.push(static_cast<CardByte>(waste.pop() ^ kFaceUp));
+    if (p.redealsLeft > 0) --p.redealsLeft;
+    return true;
+  }
+  // Stock and waste are one sequence split in two: the waste bottom first, then the stock from its top.
+  // Puts `wasteSize` of them on the waste.
+  void splitStock(Position& p, int wasteSize) const {
+    Pile& stock = p.pile(stock_);
+    Pile& waste = p.pile(waste_);
+    std::array<CardByte, Pile::kCapacity> all{};
+    int n = 0;
+    for (int i = 0; i < waste.size; ++i) all[static_cast<std::size_t>(n++)] = static_cast<CardByte>(waste.at(i) & ~kFaceUp);
+    for (int i = stock.size - 1; i >= 0; --i) all[static_cast<std::size_t>(n++)] = static_cast<CardByte>(stock.at(i) & ~kFaceUp);
+    waste.size = 0;
+    stock.size = 0;
+    for (int i = 0; i < wasteSize; ++i) waste.push(static_cast<CardByte>(all[static_cast<std::size_t>(i)] | kFaceUp));
+    for (int i = n - 1; i >= wasteSize; --i) stock.push(all[static_cast<std::size_t>(i)]);
+  }
+
   int deal_;
+  bool inSuit_ = false;
   int redeals_;
   int stock_ = -1;
   int waste_ = -1;

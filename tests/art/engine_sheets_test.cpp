@@ -2,6 +2,7 @@
 // frame cache (with the texture names the game passes) and its bitmap-font reader.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,20 @@ TEST_F(EngineSheets, TheGamesSheetsRegisterAndServeTheirFrames) {
   ASSERT_NE(texture, nullptr);
   EXPECT_LE(face->getRect().origin.x + face->getRect().size.width, texture->getPixelsWide());
   EXPECT_LE(face->getRect().origin.y + face->getRect().size.height, texture->getPixelsHigh());
+  // Each still wallpaper is a texture page of its own, so showing one decodes one picture, not six.
+  std::set<eng::Texture2D*> pages;
+  for (const char* still : {"background_01.jpg", "nighthawks.jpg", "ocean1080.jpg", "summersky1080.jpg",
+                            "sunflowers1080.jpg", "feltboard.jpg"}) {
+    eng::SpriteFrame* frame = cache->getSpriteFrameByName(still);
+    ASSERT_NE(frame, nullptr) << still;
+    eng::Texture2D* page = frame->getTexture();
+    ASSERT_NE(page, nullptr) << still;
+    pages.insert(page);
+    EXPECT_LE(page->getPixelsWide() * page->getPixelsHigh(), 2 * 1920 * 1080) << still;
+    EXPECT_LE(frame->getRect().origin.x + frame->getRect().size.width, page->getPixelsWide()) << still;
+    EXPECT_LE(frame->getRect().origin.y + frame->getRect().size.height, page->getPixelsHigh()) << still;
+  }
+  EXPECT_EQ(pages.size(), 6u);
 }
 
 TEST_F(EngineSheets, TheGameFontParsesWithItsPage) {

@@ -203,7 +203,9 @@ std::optional<SheetFile> parse_sheet(const std::string& text, std::string* error
     const auto src = parse_size(source->text);
     if (!r || !src) return bad("frame " + name + " has a malformed rectangle");
     if (sheet.frames.count(name) != 0) return bad("frame " + name + " appears twice");
-    sheet.frames[name] = {*r, rotated->kind == Value::kBool && rotated->flag, src->first, src->second};
+    const Value* page = f->get("textureFileName");
+    sheet.frames[name] = {*r, rotated->kind == Value::kBool && rotated->flag, src->first, src->second,
+                          page != nullptr ? page->text : std::string()};
   }
   return sheet;
 }

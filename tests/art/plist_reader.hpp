@@ -17,6 +17,7 @@ struct SheetFrame {
   Rect frame;
   bool rotated = false;
   int source_w = 0, source_h = 0;
+  std::string texture;  // the frame's own textureFileName (a texture page of its own); empty: the sheet's
 };
 
 struct SheetFile {

@@ -110,4 +110,27 @@ std::optional<Pixels> decode_png(const std::string& path) {
   return px;
 }
 
+namespace {
+// A texture file of the atlases folder, decoded once.
+const Pixels& texture(const std::string& file) {
+  static std::map<std::string, Pixels> cache;
+  auto it = cache.find(file);
+  if (it == cache.end()) {
+    auto px = decode_png(resource_dir() + "/atlases/" + file);
+    it = cache.emplace(file, px ? std::move(*px) : Pixels{}).first;
+  }
+  return it->second;
+}
+}  // namespace
+
+FramePixels::FramePixels(const std::string& frame) {
+  stem_ = all_sheets().sheet_of(frame);
+  if (stem_.empty()) return;
+  const SheetFile& sheet = all_sheets().by_stem.at(stem_);
+  const SheetFrame& f = sheet.frames.at(frame);
+  rect_ = f.frame;
+  // A frame lies in its own texture page when it names one, else in the sheet's texture.
+  tex_ = &texture(f.texture.empty() ? sheet.texture : f.texture);
+}
+
 }  // namespace arttest

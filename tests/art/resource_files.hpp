@@ -38,4 +38,21 @@ struct Pixels {
 };
 std::optional<Pixels> decode_png(const std::string& path);
 
+// Pixels of one frame, cut out of its decoded texture (each texture is decoded once).
+class FramePixels {
+ public:
+  explicit FramePixels(const std::string& frame);
+  bool ok() const { return tex_ != nullptr && tex_->width > 0; }
+  const Rect& rect() const { return rect_; }
+  // Straight RGBA at frame coordinates.
+  const uint8_t* at(int x, int y) const {
+    return &tex_->rgba[(static_cast<size_t>(rect_.y + y) * tex_->width + rect_.x + x) * 4];
+  }
+
+ private:
+  std::string stem_;
+  Rect rect_;
+  const Pixels* tex_ = nullptr;
+};
+
 }  // namespace arttest

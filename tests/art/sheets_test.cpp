@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <set>
 
 #include "resource_files.hpp"
@@ -17,6 +18,29 @@ namespace fs = std::filesystem;
 
 constexpr int kPadding = 2;
 
+namespace {
+
+// Width and height of a PNG file from its IHDR chunk (big-endian at bytes 16..23); nullopt when the
+// file is missing or is not a PNG.
+std::optional<std::pair<int, int>> png_size(const std::string& file) {
+  const auto png = read_file(resource_dir() + "/atlases/" + file);
+  if (!png || png->size() < 24 || png->compare(1, 3, "PNG") != 0) return std::nullopt;
+  auto be32 = [&](size_t at) {
+    return (static_cast<uint32_t>(static_cast<uint8_t>((*png)[at])) << 24) |
+           (static_cast<uint32_t>(static_cast<uint8_t>((*png)[at + 1])) << 16) |
+           (static_cast<uint32_t>(static_cast<uint8_t>((*png)[at + 2])) << 8) |
+           static_cast<uint32_t>(static_cast<uint8_t>((*png)[at + 3]));
+  };
+  return std::pair{static_cast<int>(be32(16)), static_cast<int>(be32(20))};
+}
+
+// The texture a frame lies in: its own page, else the sheet's texture.
+std::string texture_of(const SheetFile& sheet, const SheetFrame& f) {
+  return f.texture.empty() ? sheet.texture : f.texture;
+}
+
+}  // namespace
+
 TEST(Sheets, FrameListsParseAndMatchTheirTextures) {
   const Sheets& sheets = all_sheets();
   ASSERT_TRUE(sheets.errors.empty()) << sheets.errors.front();
@@ -25,21 +49,20 @@ TEST(Sheets, FrameListsParseAndMatchTheirTextures) {
     SCOPED_TRACE(stem);
     EXPECT_EQ(sheet.format, 2);
     EXPECT_EQ(sheet.texture, stem + ".png");
-    const auto png = read_file(resource_dir() + "/atlases/" + sheet.texture);
-    ASSERT_TRUE(png.has_value());
-    // Width and height stand big-endian at bytes 16..23 of the IHDR chunk.
-    ASSERT_GE(png->size(), 24u);
-    auto be32 = [&](size_t at) {
-      return (static_cast<uint32_t>(static_cast<uint8_t>((*png)[at])) << 24) |
-             (static_cast<uint32_t>(static_cast<uint8_t>((*png)[at + 1])) << 16) |
-             (static_cast<uint32_t>(static_cast<uint8_t>((*png)[at + 2])) << 8) |
-             static_cast<uint32_t>(static_cast<uint8_t>((*png)[at + 3]));
-    };
-    EXPECT_EQ(png->compare(1, 3, "PNG"), 0);
-    EXPECT_EQ(be32(16), static_cast<uint32_t>(sheet.width));
-    EXPECT_EQ(be32(20), static_cast<uint32_t>(sheet.height));
+    const auto size = png_size(sheet.texture);
+    ASSERT_TRUE(size.has_value()) << sheet.texture;
+    EXPECT_EQ(size->first, sheet.width);
+    EXPECT_EQ(size->second, sheet.height);
     EXPECT_LE(std::max(sheet.width, sheet.height), 4096)
         << "textures larger than 4096 do not load everywhere";
+    // Further texture pages are named after the sheet and are PNGs of a loadable size too.
+    for (const auto& [name, f] : sheet.frames) {
+      if (f.texture.empty()) continue;
+      EXPECT_EQ(f.texture.rfind(stem + "-", 0), 0u) << name << " lies in " << f.texture;
+      const auto page = png_size(f.texture);
+      ASSERT_TRUE(page.has_value()) << name << " lies in " << f.texture;
+      EXPECT_LE(std::max(page->first, page->second), 4096) << f.texture;
+    }
   }
 }
 
@@ -47,6 +70,7 @@ TEST(Sheets, FramesLieInsideTheTextureWithPaddingAndNoOverlap) {
   for (const auto& [stem, sheet] : all_sheets().by_stem) {
     SCOPED_TRACE(stem);
     std::vector<std::pair<std::string, Rect>> rects;
+    std::vector<std::string> textures;
     for (const auto& [name, f] : sheet.frames) {
       EXPECT_FALSE(f.rotated) << name;
       EXPECT_GT(f.frame.w, 0) << name;
@@ -55,12 +79,18 @@ TEST(Sheets, FramesLieInsideTheTextureWithPaddingAndNoOverlap) {
       EXPECT_EQ(f.source_h, f.frame.h) << name;
       EXPECT_GE(f.frame.x, kPadding) << name;
       EXPECT_GE(f.frame.y, kPadding) << name;
-      EXPECT_LE(f.frame.x + f.frame.w + kPadding, sheet.width) << name;
-      EXPECT_LE(f.frame.y + f.frame.h + kPadding, sheet.height) << name;
+      const auto size =
+          f.texture.empty() ? std::optional(std::pair{sheet.width, sheet.height}) : png_size(f.texture);
+      ASSERT_TRUE(size.has_value()) << name;
+      EXPECT_LE(f.frame.x + f.frame.w + kPadding, size->first) << name;
+      EXPECT_LE(f.frame.y + f.frame.h + kPadding, size->second) << name;
       rects.emplace_back(name, f.frame);
+      textures.push_back(texture_of(sheet, f));
     }
     for (size_t i = 0; i < rects.size(); ++i) {
       for (size_t j = i + 1; j < rects.size(); ++j) {
+        // Frames on different pages do not share pixels.
+        if (textures[i] != textures[j]) continue;
         const Rect& a = rects[i].second;
         const Rect& b = rects[j].second;
         // With the padding around each frame, neighbours keep at least that much space between them.
@@ -91,38 +121,6 @@ TEST(Sheets, ResourcesStayUnderThirtyMebibytes) {
   EXPECT_LT(total, 30u * 1024 * 1024);
   EXPECT_GT(total, 1u * 1024 * 1024) << "suspiciously little was generated";
 }
-
-// Pixels of one frame, cut out of its decoded texture.
-class FramePixels {
- public:
-  static const Pixels& texture(const std::string& stem) {
-    static std::map<std::string, Pixels> cache;
-    auto it = cache.find(stem);
-    if (it == cache.end()) {
-      auto px = decode_png(resource_dir() + "/atlases/" + stem + ".png");
-      it = cache.emplace(stem, px ? std::move(*px) : Pixels{}).first;
-    }
-    return it->second;
-  }
-
-  explicit FramePixels(const std::string& frame) {
-    stem_ = all_sheets().sheet_of(frame);
-    if (stem_.empty()) return;
-    rect_ = all_sheets().by_stem.at(stem_).frames.at(frame).frame;
-    tex_ = &texture(stem_);
-  }
-  bool ok() const { return tex_ != nullptr && tex_->width > 0; }
-  const Rect& rect() const { return rect_; }
-  // Straight RGBA at frame coordinates.
-  const uint8_t* at(int x, int y) const {
-    return &tex_->rgba[(static_cast<size_t>(rect_.y + y) * tex_->width + rect_.x + x) * 4];
-  }
-
- private:
-  std::string stem_;
-  Rect rect_;
-  const Pixels* tex_ = nullptr;
-};
 
 struct Ink {
   double red_minus_blue = 0, green_minus_red = 0, blue_minus_red = 0;

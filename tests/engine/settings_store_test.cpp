@@ -99,6 +99,7 @@ class SettingsStoreTest : public ::testing::Test {
   }
   void TearDown() override {
     SettingsStore::destroyInstance();
+    if (!mounted.empty()) ::umount2(mounted.c_str(), MNT_DETACH);
     std::error_code ignored;
     fs::permissions(dir, fs::perms::owner_all, ignored);
     fs::remove_all(dir, ignored);
@@ -115,7 +116,20 @@ class SettingsStoreTest : public ::testing::Test {
     ASSERT_TRUE(store->flush());
     reopen();
   }
-  std::string dir, path;
+  // A 1 MB tmpfs at `mount` (false where mounting is not allowed), unmounted at the end of the test.
+  bool mountSmallDisk(const std::string& mount) {
+    fs::create_directory(mount);
+    if (::mount("tmpfs", mount.c_str(), "tmpfs", 0, "size=1m") != 0) return false;
+    mounted = mount;
+    return true;
+  }
+  static void fillDisk(const std::string& filler) {
+    std::ofstream out(filler, std::ios::binary);
+    const std::string block(4096, 'f');
+    while (out.write(block.data(), block.size())) {
+    }
+  }
+  std::string dir, path, mounted;
   SettingsStore* store = nullptr;
 };
 
@@ -145,6 +159,29 @@ TEST_F(SettingsStoreTest, AFlushWritesOnlyTheKeysThatChanged) {
   EXPECT_EQ(store->getStringForKey("key299"), state + "299");
   EXPECT_EQ(store->getIntegerForKey("numTurns"), 302);
   EXPECT_TRUE(isDatabase(path));
+}
+
+// Saving after every move must not wait for the disk each time, but a power cut may cost only the
+// last seconds, and a win is on the disk before the flush returns.
+TEST_F(SettingsStoreTest, AFlushWaitsForTheDiskWhenAskedAndEveryFewSeconds) {
+  store->setIntegerForKey("n", 0);
+  ASSERT_TRUE(store->flush());
+  EXPECT_TRUE(store->lastFlushStats().waitedForDisk) << "a new store is synced whole";
+  store->setIntegerForKey("n", 1);
+  ASSERT_TRUE(store->flush());
+  EXPECT_FALSE(store->lastFlushStats().waitedForDisk);
+  store->setIntegerForKey("n", 2);
+  ASSERT_TRUE(store->flush(true));
+  EXPECT_TRUE(store->lastFlushStats().waitedForDisk);
+  store->setIntegerForKey("n", 3);
+  ASSERT_TRUE(store->flush());
+  EXPECT_FALSE(store->lastFlushStats().waitedForDisk);
+  usleep(static_cast<useconds_t>(SettingsStore::kSyncSeconds * 1e6) + 100000);
+  store->setIntegerForKey("n", 4);
+  ASSERT_TRUE(store->flush());
+  EXPECT_TRUE(store->lastFlushStats().waitedForDisk) << "none waited for the disk for a while";
+  reopen();
+  EXPECT_EQ(store->getIntegerForKey("n"), 4);
 }
 
 TEST_F(SettingsStoreTest, NumberedKeysGoInOneDeleteAndOnlyTheRightOnes) {
@@ -373,6 +410,24 @@ TEST_F(SettingsStoreTest, NoWriteFollowsASymbolicLink) {
   EXPECT_EQ(readFile(victim), precious);
   EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(path)));
 
+  // Journal links planted beside a store that exists: removed, never written through.
+  SettingsStore::destroyInstance();
+  for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+    fs::remove(path + suffix);
+    fs::create_symlink(victim, path + suffix);
+  }
+  store = SettingsStore::getInstance();
+  store->setFilePath(path);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(store->getStringForKey("k7"), std::string(200, 'c'));
+  store->setStringForKey("k7", "changed");
+  EXPECT_TRUE(store->flush());
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("symbolic link"), std::string::npos) << err;
+  reopen();
+  EXPECT_EQ(store->getStringForKey("k7"), "changed");
+  EXPECT_EQ(readFile(victim), precious);
+
   // The store itself a link: refused, the target neither read as a store nor written.
   SettingsStore::destroyInstance();
   fs::remove(path);
@@ -409,8 +464,7 @@ TEST_F(SettingsStoreTest, AStoreInAFolderReachedThroughALinkIsUsed) {
 // held before.
 TEST_F(SettingsStoreTest, AFullDiskFailsTheFlushAndKeepsTheOldStore) {
   const std::string mount = dir + "small";
-  fs::create_directory(mount);
-  if (::mount("tmpfs", mount.c_str(), "tmpfs", 0, "size=1m") != 0) {
+  if (!mountSmallDisk(mount)) {
     GTEST_SKIP() << "cannot mount a small tmpfs here (" << std::strerror(errno)
                  << "); the full-disk case is not exercised";
   }
@@ -423,13 +477,7 @@ TEST_F(SettingsStoreTest, AFullDiskFailsTheFlushAndKeepsTheOldStore) {
   reopen();
   EXPECT_EQ(store->getStringForKey("key5"), old["key5"]);
 
-  // Fill what is left.
-  {
-    std::ofstream filler(mount + "/filler", std::ios::binary);
-    const std::string block(4096, 'f');
-    while (filler.write(block.data(), block.size())) {
-    }
-  }
+  fillDisk(mount + "/filler");
   for (int i = 0; i < 100; ++i) store->setStringForKey("key" + std::to_string(i), std::string(3000, 'n'));
   store->deleteNumberedKeys("key", 90);
   testing::internal::CaptureStderr();
@@ -462,10 +510,38 @@ TEST_F(SettingsStoreTest, AFullDiskFailsTheFlushAndKeepsTheOldStore) {
   // With room again, the pending changes are written.
   fs::remove(mount + "/filler");
   EXPECT_TRUE(store->flush());
-  SettingsStore::destroyInstance();
-  store = nullptr;
-  EXPECT_EQ(::umount2(mount.c_str(), MNT_DETACH), 0);
-  store = SettingsStore::getInstance();
+}
+
+// An old store found when there is no room for the new one: read as it is, left in place, and imported
+// by the first flush that has room.
+TEST_F(SettingsStoreTest, AnImportWithoutRoomKeepsTheOldStoreAndTriesAgain) {
+  const std::string mount = dir + "small";
+  if (!mountSmallDisk(mount)) {
+    GTEST_SKIP() << "cannot mount a small tmpfs here (" << std::strerror(errno)
+                 << "); the full-disk import is not exercised";
+  }
+  path = mount + "/settings.store";
+  std::map<std::string, std::string> old;
+  for (int i = 0; i < 60; ++i) old["Wins" + std::to_string(i)] = std::to_string(i * 3);
+  const std::string text = SettingsStore::serialize(old);
+  writeFile(path, text);
+  fillDisk(mount + "/filler");
+  store->setFilePath(path);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(store->getIntegerForKey("Wins7"), 21);
+  store->setIntegerForKey("Wins7", 22);
+  EXPECT_FALSE(store->flush());
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(readFile(path), text) << "the old store must stay as it was";
+  EXPECT_TRUE(store->getMovedAsidePath().empty());
+
+  fs::remove(mount + "/filler");
+  ASSERT_TRUE(store->flush());
+  EXPECT_TRUE(isDatabase(path));
+  EXPECT_EQ(readFile(store->getImportedAsidePath()), text);
+  reopen();
+  EXPECT_EQ(store->getIntegerForKey("Wins7"), 22);
+  EXPECT_EQ(store->getIntegerForKey("Wins59"), 177);
 }
 
 }  // namespace

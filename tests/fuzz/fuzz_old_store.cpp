@@ -12,24 +12,16 @@
 #include <string>
 
 #include "engine/settings_store.h"
+#include "tests/fuzz/fuzz_support.h"
 
 namespace {
 
 std::string gDir;
 
-void check(bool condition, const char* what) {
-  if (!condition) {
-    std::fprintf(stderr, "fuzz_old_store: %s\n", what);
-    std::abort();
-  }
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  // A folder in memory where there is one: the store syncs what it writes.
-  const std::filesystem::path base =
-      std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
+  const std::filesystem::path base = fuzz::scratchFolder();
   gDir = (base / ("tarrow-fuzz-store-" + std::to_string(getpid()))).string();
   std::filesystem::create_directories(gDir);
   std::atexit([] { std::filesystem::remove_all(gDir); });
@@ -42,9 +34,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool whole = eng::SettingsStore::parse(text, values);
   if (whole) {
     std::map<std::string, std::string> again;
-    check(eng::SettingsStore::parse(eng::SettingsStore::serialize(values), again),
-          "a written store is refused");
-    check(again == values, "a written store reads back different values");
+    fuzz::check(eng::SettingsStore::parse(eng::SettingsStore::serialize(values), again),
+                "a written store is refused");
+    fuzz::check(again == values, "a written store reads back different values");
   }
 
   std::filesystem::remove_all(gDir);
@@ -59,11 +51,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   store->hasKey("");
   if (whole) {
     for (const auto& [key, value] : values)
-      check(store->getStringForKey(key, "\x01missing") == value, "a value changed in the import");
-    check(store->getMovedAsidePath().empty(), "a whole store was moved aside");
+      fuzz::check(store->getStringForKey(key, "\x01missing") == value, "a value changed in the import");
+    fuzz::check(store->getMovedAsidePath().empty(), "a whole store was moved aside");
   } else {
-    check(!store->getMovedAsidePath().empty() || text.rfind("SQLite format 3", 0) == 0 || text.empty(),
-          "a broken store was neither moved aside nor opened as a database");
+    fuzz::check(!store->getMovedAsidePath().empty() || text.rfind("SQLite format 3", 0) == 0 || text.empty(),
+                "a broken store was neither moved aside nor opened as a database");
   }
   store->setStringForKey("after", "import");
   store->flush();

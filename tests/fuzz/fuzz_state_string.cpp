@@ -13,6 +13,7 @@
 #include "game/card_game.h"
 #include "game/tw_games.h"
 #include "table/tarrow_solitaire.h"
+#include "tests/fuzz/fuzz_support.h"
 #include "tests/fuzz/headless_table.h"
 
 namespace {
@@ -25,9 +26,8 @@ TarrowSolitaire* gTable = nullptr;
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  // Every game start saves the game before: keep that store in memory where there is a folder for it.
-  const std::filesystem::path base =
-      std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
+  // Every game start saves the game before it into this store.
+  const std::filesystem::path base = fuzz::scratchFolder();
   const std::string store = (base / ("tarrow-fuzz-state-" + std::to_string(getpid()) + ".store")).string();
   std::filesystem::remove(store);
   gTable = startHeadlessTable(store);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <random>
 #include <set>
@@ -51,6 +52,28 @@ std::string compareAt(solver::HeadlessGame& g, const solver::Family& family) {
     }
     while (g.game()->getTurnCount() > turns) g.undo();
   }
+  // Joined moves of the search: their expansion is played move by move and must end where the joined
+  // move's apply does.
+  // A spread of at most kJoinedChecks of them: each replays many stock turns.
+  solver::MoveList searched;
+  family.searchMoves(p, searched);
+  std::erase_if(searched, [](const solver::Move& m) { return m.prelude == 0; });
+  constexpr std::size_t kJoinedChecks = 6;
+  const std::size_t stride = std::max<std::size_t>(1, searched.size() / kJoinedChecks);
+  for (std::size_t k = 0; k < searched.size(); k += stride) {
+    const solver::Move& m = searched[k];
+    std::vector<solver::Move> steps;
+    family.expand(p, m, steps);
+    const solver::Undo u = family.apply(p, m);
+    const std::string expected = solver::writeState(g.holders(), p);
+    family.undo(p, m, u);
+    if (solver::writeState(g.holders(), p) != here) out << "undo of the joined " << solver::describe(m) << " does not restore\n";
+    const int turns = g.game()->getTurnCount();
+    bool taken = true;
+    for (const solver::Move& step : steps) taken = taken && g.play(step);
+    if (!taken || g.state() != expected) out << "the joined " << solver::describe(m) << " does not replay as its expansion\n";
+    while (g.game()->getTurnCount() > turns) g.undo();
+  }
   for (const solver::Accepted& a : solver::acceptedActions(g)) {
     if (chanceMoves.count(solver::describe(a.move))) continue;
     if (!solverResults.count(a.after)) out << "the game takes " << solver::describe(a.move) << " the solver lacks\n";
@@ -73,9 +96,14 @@ TEST_P(Agreement, SolverMovesAreTheMovesTheGameTakes) {
   for (int step = 0; step < solvertest::budget().walk; ++step) {
     // As a restored game: every counter the game keeps beside the cards is derived from them again.
     g.load(g.state());
-    const std::string problem = compareAt(g, *family);
-    ASSERT_EQ(problem, "") << getHumanNameForGame(game) << ", step " << step;
-    ++compared;
+    // A position whose counters the cards no longer tell (Canfield with every foundation emptied) is
+    // not one the solver reads; the walk goes on past it.
+    solver::Position readable;
+    if (solver::readState(g.state(), g.holders(), readable, error) && family->prepare(readable, error)) {
+      const std::string problem = compareAt(g, *family);
+      ASSERT_EQ(problem, "") << getHumanNameForGame(game) << ", step " << step;
+      ++compared;
+    }
     std::vector<solver::Accepted> accepted = solver::acceptedActions(g);
     if (accepted.empty()) {
       // A dead end: a new deal goes on with the walk.

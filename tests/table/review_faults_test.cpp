@@ -2,7 +2,10 @@
 // animations running: fanned wastes, drop highlights, the clock under menus, cash across rebuilds,
 // refused drags and the Back key over dialogs.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -15,6 +18,7 @@
 #include "pieces/multi_deck.h"
 #include "pieces/playing_card.h"
 #include "pieces/stack.h"
+#include "platform/host_bridge.h"
 #include "stats/stat_tracking.h"
 #include "table/tarrow_solitaire.h"
 #include "table_fixture.h"
@@ -103,6 +107,48 @@ TEST_F(TableFixture, FannedWastesShowTheFacesOfTheirCardsAfterAStockTap) {
   }
 }
 
+// Klondike 3 Card with every card in the stock, face down, the ace of serial 1 third from the top: a
+// tap on the stock turns 6, 5 and then the ace onto the waste.
+std::string aceThirdInTheStock() {
+  std::string s = "-9";
+  char record[16];
+  for (int n = 2; n <= 52; ++n) {
+    if (n == 5 || n == 6) continue;
+    std::snprintf(record, sizeof record, "-00-%03d-0", n);
+    s += record;
+  }
+  return s + "-00-001-0-00-005-0-00-006-0";
+}
+
+TEST_F(TableFixture, AWasteCardPlayedOnAFoundationShowsItsFace) {
+  launch();
+  table()->startGameNumbered(kKlondike3Card, true);
+  table()->loadDealAsStart(aceThirdInTheStock());
+  step(60);
+  auto* stock = firstHolder<Deck>(role::kStock);
+  ASSERT_NE(stock, nullptr);
+  ASSERT_NE(stock->shownCard(), nullptr);
+  tapAt(worldCentre(stock->shownCard()));
+  step(60);
+  auto* waste = firstHolder<MultiDeck>(role::kKlondikeWaste);
+  ASSERT_NE(waste, nullptr);
+  ASSERT_NE(waste->shownCard(), nullptr);
+  ASSERT_EQ(waste->shownCard()->getSerialNumber(), 1);
+  // Tapped straight away, while the waste's turn may still be under way.
+  tapAt(worldCentre(waste->shownCard()));
+  step(60);
+  Deck* foundation = nullptr;
+  for (BitHolder* h : holders())
+    if (auto* d = dynamic_cast<Deck*>(h); d && h->getTag() == role::kFoundation && d->getCardCount() == 1)
+      foundation = d;
+  ASSERT_NE(foundation, nullptr) << "the ace went to no foundation";
+  Card* ace = foundation->topCard();
+  ASSERT_EQ(ace->getSerialNumber(), 1);
+  EXPECT_TRUE(ace->isFaceUp());
+  EXPECT_EQ(ace->getSpriteFrame(), frameForSide(ace));
+  expectDeckCardsShowTheirSides("after the ace went up");
+}
+
 // A Klondike deal with the king of spades alone in the first column and the queen of hearts alone in
 // the second; every other card face down in the stock.
 std::string kingAndQueen() {
@@ -166,6 +212,38 @@ TEST_F(TableFixture, TheDropHighlightOfAColumnLiesOverItsTopCard) {
     step(60);
     EXPECT_EQ(column->cards().size(), 2u);
   }
+}
+
+TEST(DesktopHostTest, IsNoTabletUnlessTheSettingOrTheEnvironmentSaysSo) {
+  char path[] = "/tmp/tarrow-host-XXXXXX";
+  const int fd = mkstemp(path);
+  ASSERT_GE(fd, 0);
+  close(fd);
+  std::remove(path);
+  auto* store = eng::SettingsStore::getInstance();
+  store->setFilePath(path);
+  unsetenv(platform::DesktopHost::kTabletVariable);
+  platform::DesktopHost host;
+  EXPECT_FALSE(host.isTabletDevice());
+  setenv(platform::DesktopHost::kTabletVariable, "1", 1);
+  EXPECT_TRUE(host.isTabletDevice());
+  // The setting wins over the environment.
+  store->setIntegerForKey(platform::DesktopHost::kTabletKey, 0);
+  EXPECT_FALSE(host.isTabletDevice());
+  store->setIntegerForKey(platform::DesktopHost::kTabletKey, 1);
+  unsetenv(platform::DesktopHost::kTabletVariable);
+  EXPECT_TRUE(host.isTabletDevice());
+  eng::SettingsStore::destroyInstance();
+  std::remove(path);
+}
+
+// A landscape desktop window of a tablet's shape keeps no strip for a banner that nothing fills.
+TEST_F(TableFixture, ALandscapeDesktopWindowIsNoTablet) {
+  unsetenv(platform::DesktopHost::kTabletVariable);
+  launch(1280, 800);
+  EXPECT_FALSE(table()->isTablet());
+  ASSERT_NE(game(), nullptr);
+  EXPECT_EQ(game()->getGameLayer()->getContentSize().height, 800);
 }
 
 }  // namespace

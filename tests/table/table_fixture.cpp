@@ -42,8 +42,8 @@ void TableFixture::launch(float width, float height) {
 void TableFixture::launchSorted() {
   launch();
   table()->loadDealAsStart(sortedColumns());
-  // The cards fly from the shuffled deal to their places.
-  step(60);
+  // The cards fly from the shuffled deal to their places, and the long columns are squeezed after.
+  step(240);
 }
 
 void TableFixture::shutDown() {

@@ -1,4 +1,5 @@
 // The card fronts of every face set. One drawing routine, steered by a small style table per set.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -106,21 +107,6 @@ const char* rank_text(int rank) {
   return kRanks[static_cast<size_t>(rank)];
 }
 
-// Draws `text` with its ink box centred on (cx, cy), squeezed horizontally when wider than `max_width`.
-void draw_index_text(cairo_t* cr, Face face, double size, const char* text, double cx, double cy,
-                     double max_width, Color color) {
-  const TextBox box = measure_text(cr, face, size, text);
-  const double squeeze = box.width > max_width ? max_width / box.width : 1.0;
-  cairo_save(cr);
-  cairo_translate(cr, cx, cy);
-  cairo_scale(cr, squeeze, 1.0);
-  cairo_move_to(cr, -box.width / 2 - box.x, -box.height / 2 - box.y);
-  cairo_text_path(cr, text);
-  set_color(cr, color);
-  cairo_fill(cr);
-  cairo_restore(cr);
-}
-
 // Pip centres of the traditional arrangements, as (column -1/0/1, row 0..1 from top to bottom).
 struct PipPlace {
   double column, row;
@@ -188,46 +174,73 @@ void paper_fill(cairo_t* cr, const Style& s) {
               Color{s.paper_rim.r, s.paper_rim.g, s.paper_rim.b});
 }
 
+// The strips along the top and bottom edges that the corner indices own: nothing else is drawn there, so a
+// buried card in a fan shows its index alone.
+constexpr double kIndexStrip = kThinnestDownStrip * kCardHeight;
+constexpr double kClearOfIndex = kIndexStrip + 4;
+
 void ornament_frame(cairo_t* cr, Color ink) {
   set_color(cr, with_alpha(ink, 0.45));
   cairo_set_line_width(cr, 1.6);
-  rounded_rect(cr, 11, 10, kCardWidth - 22, kCardHeight - 23, 11);
+  rounded_rect(cr, 11, kClearOfIndex, kCardWidth - 22, kCardHeight - 2 * kClearOfIndex, 11);
   cairo_stroke(cr);
   cairo_set_line_width(cr, 0.9);
-  rounded_rect(cr, 15, 14, kCardWidth - 30, kCardHeight - 31, 8);
+  rounded_rect(cr, 15, kClearOfIndex + 4, kCardWidth - 30, kCardHeight - 2 * kClearOfIndex - 8, 8);
   cairo_stroke(cr);
 }
 
-// The classic corner index: rank over a small pip, top left and (turned) bottom right.
+// Draws `text` so that its ink fills the height of `box`, squeezed sideways when it would be wider.
+void draw_text_in_box(cairo_t* cr, Face face, const char* text, const Box& box, Color color) {
+  constexpr double kMeasureSize = 100;
+  const TextBox ink = measure_text(cr, face, kMeasureSize, text);
+  if (ink.width <= 0 || ink.height <= 0) return;
+  const double sy = box.h / ink.height;
+  const double sx = std::min(sy, box.w / ink.width);
+  cairo_save(cr);
+  cairo_translate(cr, box.x + box.w / 2, box.y + box.h / 2);
+  cairo_scale(cr, sx, sy);
+  cairo_move_to(cr, -ink.width / 2 - ink.x, -ink.height / 2 - ink.y);
+  cairo_set_font_face(cr, font(face));
+  cairo_set_font_size(cr, kMeasureSize);
+  cairo_text_path(cr, text);
+  set_color(cr, color);
+  cairo_fill(cr);
+  cairo_restore(cr);
+}
+
+// The compact corner index, rank above suit, top left and (turned) bottom right: small enough to stay whole
+// in the thinnest strip a fan leaves showing.
 void corner_indices(cairo_t* cr, const Style& s, int suit, int rank) {
   const Color c = s.suit_colors[static_cast<size_t>(suit)];
-  const double inset = s.ornament ? 33 : 30;
+  const CornerIndex& index = kCornerIndex;
   for (int turn = 0; turn < 2; ++turn) {
     cairo_save(cr);
     if (turn == 1) {
-      cairo_translate(cr, kCardWidth, kCardHeight - 1);
+      cairo_translate(cr, kTurnX, kTurnY);
       cairo_rotate(cr, M_PI);
     }
-    draw_index_text(cr, s.index_face, s.rank_size, rank_text(rank), inset, 44, 46, c);
-    draw_suit(cr, suit, inset, 90, s.suit_size, c);
+    draw_text_in_box(cr, s.index_face, rank_text(rank), index.rank, c);
+    draw_suit(cr, suit, index.suit.x + index.suit.w / 2, index.suit.y + index.suit.h / 2, index.suit.h, c);
     cairo_restore(cr);
   }
 }
 
-constexpr double kBandTop = 12;
-constexpr double kBandHeight = 122;
+constexpr double kBandTop = kClearOfIndex + 6;
+constexpr double kBandHeight = 112;
 
-// Large rank at the left and a large pip at the right, across the top of the card: the part that stays
-// visible when cards are fanned in a column.
+// Large rank at the left and a large pip at the right, across the card under the corner index: the large
+// figures of the sets for players who want them big.
 void top_band(cairo_t* cr, const Style& s, int suit, int rank) {
   const Color c = s.suit_colors[static_cast<size_t>(suit)];
   if (s.tinted_band) {
-    rounded_rect(cr, kBodyX + 6, kBodyY + 6, kBodyWidth - 12, kBandHeight + 6, 13);
+    rounded_rect(cr, kBodyX + 6, kBandTop - 4, kBodyWidth - 12, kBandHeight + 8, 13);
     set_color(cr, with_alpha(c, 0.09));
     cairo_fill(cr);
   }
   const double mid = kBandTop + kBandHeight / 2 + 2;
-  draw_index_text(cr, s.index_face, s.rank_size, rank_text(rank), 73, mid, 122, c);
+  // The rank's ink stays inside the band, clear of the corner index above it.
+  const double rankHeight = std::min(s.rank_size * 0.74, kBandHeight - 12);
+  draw_text_in_box(cr, s.index_face, rank_text(rank), {16, mid - rankHeight / 2, 114, rankHeight}, c);
   draw_suit(cr, suit, 196, mid, s.suit_size, c);
 }
 
@@ -235,16 +248,16 @@ void top_band(cairo_t* cr, const Style& s, int suit, int rank) {
 void lower_area(cairo_t* cr, const Style& s, int suit, int rank) {
   const Color c = s.suit_colors[static_cast<size_t>(suit)];
   const double top = kBandTop + kBandHeight + 18;
-  const double bottom = kCardHeight - 20;
+  const double bottom = kCardHeight - kClearOfIndex;
   if (rank > 10) {
     draw_court_panel(cr, s.court, suit, rank, c, 24, top, kCardWidth - 48, bottom - top, false);
     return;
   }
   if (s.layout == Layout::kTopBandPips && rank > 1) {
-    draw_pips(cr, suit, rank, {128, top + 22, bottom - 22, 52, 40}, c);
+    draw_pips(cr, suit, rank, {128, top + 18, bottom - 18, 52, 34}, c);
     return;
   }
-  const double size = rank == 1 ? 180 : 156;
+  const double size = std::min(rank == 1 ? 180.0 : 156.0, bottom - top);
   draw_suit(cr, suit, 128, (top + bottom) / 2, size, c);
 }
 
@@ -281,14 +294,15 @@ Image draw_face(const Style& s, int serial) {
   cairo_stroke(cr);
   if (s.ornament) ornament_frame(cr, s.suit_colors[0]);
 
+  corner_indices(cr, s, suit, rank);
   if (s.layout == Layout::kCorners) {
-    corner_indices(cr, s, suit, rank);
+    const double top = kClearOfIndex + 10;
     if (rank == 1) {
       ace_centre(cr, s, suit, c);
     } else if (rank > 10) {
-      draw_court_panel(cr, s.court, suit, rank, c, 60, 42, kCardWidth - 120, kCardHeight - 85, true);
+      draw_court_panel(cr, s.court, suit, rank, c, 56, top, kCardWidth - 112, kCardHeight - 2 * top, true);
     } else {
-      draw_pips(cr, suit, rank, {128, 74, kCardHeight - 75, 46, 50}, c);
+      draw_pips(cr, suit, rank, {128, top + 24, kCardHeight - top - 24, 46, 46}, c);
     }
   } else {
     top_band(cr, s, suit, rank);

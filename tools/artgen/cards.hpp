@@ -4,19 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "card_geometry.hpp"
 #include "draw.hpp"
 #include "sheet.hpp"
 
 namespace artgen {
-
-// Every card image is this size; the card body sits inside with room for its soft shadow.
-constexpr int kCardWidth = 256;
-constexpr int kCardHeight = 384;
-constexpr double kBodyX = 3;
-constexpr double kBodyY = 2;
-constexpr double kBodyWidth = kCardWidth - 6;
-constexpr double kBodyHeight = kCardHeight - 7;
-constexpr double kCornerRadius = 18;
 
 // The face sets, named for the frame prefix the game asks for.
 enum class FaceSet {

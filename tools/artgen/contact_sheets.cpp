@@ -109,22 +109,37 @@ bool face_comparison(const std::map<std::string, Sheet>& sheets, const std::stri
   });
 }
 
-// Cards fanned down a column the way a phone shows them: only the top strip of each card is visible.
+// Each face set fanned at the thinnest steps any game's layout leaves showing, at the sizes the cards have
+// there (a 123-point card at 640 x 480 and a 246-point one at 1280 x 800): down a column, sideways in a row,
+// and sideways towards the left as a mirrored row fans, where the turned index in the other corner shows.
 bool fanned_columns(const std::map<std::string, Sheet>& sheets, const std::string& path) {
-  constexpr double kScale = 0.45;  // a 115-pixel-wide card: a phone column in portrait at 3x
-  constexpr double kStep = 0.24 * kCardHeight * kScale;
+  constexpr double kScales[] = {246.0 / kCardHeight, 123.0 / kCardHeight};
   const int serials[] = {13, 51, 24, 10, 35, 48, 1};
-  Image img(5 * 150 + 40, 640);
+  constexpr int kFanned = static_cast<int>(std::size(serials));
+  constexpr int kSetRowHeight = 430;
+  Image img(1760, 40 + kSetRowHeight * static_cast<int>(std::size(kSets)));
   Canvas cr(img);
   table_background(cr, img.width(), img.height());
+  label(cr, "every face set fanned at the thinnest steps of any layout: down, sideways, sideways mirrored",
+        20, 26);
   for (size_t s = 0; s < std::size(kSets); ++s) {
-    const double x = 20 + s * 150.0;
-    label(cr, face_set_label(kSets[s]), x, 24, rgb(0xffffff), 12);
-    const Image* back = find_frame(sheets, "card5a.png");
-    if (back != nullptr) paint_image(cr, *back, x, 40, kScale);
-    for (size_t i = 0; i < std::size(serials); ++i) {
-      const Image* card = find_frame(sheets, face_frame_name(kSets[s], serials[i]));
-      if (card != nullptr) paint_image(cr, *card, x, 40 + (i + 1) * kStep, kScale);
+    const double top = 40 + static_cast<double>(s) * kSetRowHeight;
+    label(cr, face_set_label(kSets[s]), 20, top + 16, rgb(0xfff2b0), 14);
+    double x = 20;
+    for (double scale : kScales) {
+      const double w = kCardWidth * scale, h = kCardHeight * scale;
+      const double down = kThinnestDownStrip * h, side = kThinnestSideStrip * w;
+      auto card = [&](int i) { return find_frame(sheets, face_frame_name(kSets[s], serials[i])); };
+      for (int i = 0; i < kFanned; ++i)
+        if (const Image* c = card(i)) paint_image(cr, *c, x, top + 26 + i * down, scale);
+      x += w + 24;
+      for (int i = 0; i < kFanned; ++i)
+        if (const Image* c = card(i)) paint_image(cr, *c, x + i * side, top + 26, scale);
+      x += w + (kFanned - 1) * side + 24;
+      // A mirrored row: each card lies to the left of the one under it.
+      for (int i = 0; i < kFanned; ++i)
+        if (const Image* c = card(i)) paint_image(cr, *c, x + (kFanned - 1 - i) * side, top + 26, scale);
+      x += w + (kFanned - 1) * side + 36;
     }
   }
   return write_png(img, path, true);

@@ -124,12 +124,20 @@ int run(const std::string& out_dir, const std::string& contact_dir) {
         append(frames, make_felts());
         append(frames, make_badges());
         append(frames, make_menu_bar_icons());
-        append(frames, make_ui_elements());
+        // The dialogs' pieces are not on the table: a page of their own, decoded when a dialog opens.
+        std::vector<Frame> dialogs = make_ui_elements();
+        for (Frame& f : dialogs) f.page = 1;
+        append(frames, std::move(dialogs));
         keep(sheet_of("twuielementsHD", std::move(frames)));
       },
       [&] { keep(sheet_of("twextras", make_dialog_art(), 2048)); },
       [&] { keep(sheet_of("twuigames", make_game_placeholders(), 2048)); },
-      [&] { keep(sheet_of("wallpapers", make_still_wallpapers(), 4096, true)); },
+      [&] {
+        // A table shows one still wallpaper at a time: each is a page of its own, decoded alone.
+        std::vector<Frame> frames = make_still_wallpapers();
+        for (size_t i = 0; i < frames.size(); ++i) frames[i].page = static_cast<int>(i);
+        keep(sheet_of("wallpapers", std::move(frames), 4096, true));
+      },
       [&] {
         if (writing) {
           if (!write_bitmap_font(res, &font_page)) failed = true;

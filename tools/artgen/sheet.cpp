@@ -10,14 +10,17 @@
 
 namespace artgen {
 
-std::vector<PlacedFrame> pack(const std::vector<Frame>& frames, int max_width, int* texture_width,
-                              int* texture_height) {
+namespace {
+
+std::vector<PlacedFrame> pack_frames(const std::vector<const Frame*>& frames, int max_width,
+                                     int* texture_width, int* texture_height) {
   std::vector<PlacedFrame> placed;
   int x = 0;
   int y = 0;
   int shelf = 0;
   int width = 0;
-  for (const Frame& f : frames) {
+  for (const Frame* frame : frames) {
+    const Frame& f = *frame;
     const int cell_w = f.image.width() + 2 * kFramePadding;
     const int cell_h = f.image.height() + 2 * kFramePadding;
     if (x > 0 && x + cell_w > max_width) {
@@ -25,7 +28,7 @@ std::vector<PlacedFrame> pack(const std::vector<Frame>& frames, int max_width, i
       y += shelf;
       shelf = 0;
     }
-    placed.push_back({f.name, x + kFramePadding, y + kFramePadding, f.image.width(), f.image.height()});
+    placed.push_back({f.name, x + kFramePadding, y + kFramePadding, f.image.width(), f.image.height(), {}});
     x += cell_w;
     shelf = std::max(shelf, cell_h);
     width = std::max(width, x);
@@ -33,6 +36,15 @@ std::vector<PlacedFrame> pack(const std::vector<Frame>& frames, int max_width, i
   *texture_width = width;
   *texture_height = y + shelf;
   return placed;
+}
+
+}  // namespace
+
+std::vector<PlacedFrame> pack(const std::vector<Frame>& frames, int max_width, int* texture_width,
+                              int* texture_height) {
+  std::vector<const Frame*> all;
+  for (const Frame& f : frames) all.push_back(&f);
+  return pack_frames(all, max_width, texture_width, texture_height);
 }
 
 namespace {
@@ -62,8 +74,9 @@ std::string plist_text(const std::vector<PlacedFrame>& placed, const std::string
         << "      <key>offset</key><string>{0,0}</string>\n"
         << "      <key>rotated</key><false/>\n"
         << "      <key>sourceColorRect</key><string>{{0,0},{" << f.width << "," << f.height << "}}</string>\n"
-        << "      <key>sourceSize</key><string>{" << f.width << "," << f.height << "}</string>\n"
-        << "    </dict>\n";
+        << "      <key>sourceSize</key><string>{" << f.width << "," << f.height << "}</string>\n";
+    if (!f.texture.empty()) out << "      <key>textureFileName</key><string>" << f.texture << "</string>\n";
+    out << "    </dict>\n";
   }
   out << "  </dict>\n  <key>metadata</key>\n  <dict>\n"
       << "    <key>format</key><integer>2</integer>\n"
@@ -76,14 +89,32 @@ std::string plist_text(const std::vector<PlacedFrame>& placed, const std::string
 }  // namespace
 
 bool write_sheet(const Sheet& sheet, const std::string& dir) {
+  int pages = 1;
+  for (const Frame& f : sheet.frames) pages = std::max(pages, f.page + 1);
+  std::vector<PlacedFrame> placed;
   int tw = 0;
   int th = 0;
-  const std::vector<PlacedFrame> placed = pack(sheet.frames, sheet.max_width, &tw, &th);
-  Image texture(tw, th);
-  for (size_t i = 0; i < placed.size(); ++i)
-    blit_extruded(sheet.frames[i].image, texture, placed[i].x, placed[i].y);
-  texture.markDirty();
-  if (!write_png(texture, dir + "/" + sheet.name + ".png", sheet.opaque)) return false;
+  for (int page = 0; page < pages; ++page) {
+    std::vector<const Frame*> frames;
+    for (const Frame& f : sheet.frames)
+      if (f.page == page) frames.push_back(&f);
+    if (frames.empty()) continue;
+    int w = 0;
+    int h = 0;
+    std::vector<PlacedFrame> here = pack_frames(frames, sheet.max_width, &w, &h);
+    Image texture(w, h);
+    for (size_t i = 0; i < here.size(); ++i) blit_extruded(frames[i]->image, texture, here[i].x, here[i].y);
+    texture.markDirty();
+    const std::string file = sheet.name + (page == 0 ? std::string() : "-" + std::to_string(page)) + ".png";
+    if (!write_png(texture, dir + "/" + file, sheet.opaque)) return false;
+    if (page == 0) {
+      tw = w;
+      th = h;
+    } else {
+      for (PlacedFrame& p : here) p.texture = file;
+    }
+    placed.insert(placed.end(), here.begin(), here.end());
+  }
   std::ofstream plist(dir + "/" + sheet.name + ".plist", std::ios::binary);
   plist << plist_text(placed, sheet.name + ".png", tw, th);
   if (!plist) {

@@ -1,4 +1,7 @@
 // Sprite sheets: frames packed into one texture, written as "<name>.png" with the frame list "<name>.plist".
+// A sheet whose frames are seldom shown together can spread them over several texture pages: page 0 is
+// "<name>.png", page k is "<name>-k.png", and each frame off page 0 names its texture in the frame list,
+// so that showing one frame decodes only its page.
 #pragma once
 
 #include <string>
@@ -11,6 +14,7 @@ namespace artgen {
 struct Frame {
   std::string name;  // the frame name the game asks for, e.g. "i1.png"
   Image image;
+  int page = 0;  // the texture page the frame is packed into
 };
 
 struct Sheet {
@@ -26,6 +30,7 @@ constexpr int kFramePadding = 2;
 struct PlacedFrame {
   std::string name;
   int x = 0, y = 0, width = 0, height = 0;
+  std::string texture;  // the page's file name for frames off page 0, else empty
 };
 
 // Shelf packing in the order given: deterministic and good for frames of similar sizes.

@@ -48,6 +48,7 @@ struct Options {
   bool json = false;
   long generate = 0;
   std::string out;
+  bool hasTimeLimit = false;
 };
 
 bool wholeNumber(const std::string& text, long long lo, long long hi, long long& v) {
@@ -99,6 +100,7 @@ std::string parse(int argc, char** argv, Options& o) {
       const double s = std::strtod(v.c_str(), &end);
       if (v.empty() || end != v.c_str() + v.size() || !(s > 0) || s > 1e6) return "--time-limit needs seconds above 0";
       o.limits.seconds = s;
+      o.hasTimeLimit = true;
     } else if (a == "--jobs") {
       if (!value(v) || !wholeNumber(v, 1, kMaxJobs, n)) return "--jobs needs a count from 1 to 256";
       o.jobs = static_cast<int>(n);
@@ -150,6 +152,8 @@ struct Outcome {
   solver::Result result;
   solver::Replay replay;
   bool replayFault = false;
+  // Moves open to the player at the deal (what makes a deal interesting to start).
+  int choices = 0;
 };
 
 // Solves every position on `jobs` threads; the family's calls are const and share nothing.
@@ -178,6 +182,13 @@ void replayWins(solver::HeadlessGame& game, std::vector<Outcome>& outcomes) {
   }
 }
 
+std::string solutionJson(const Outcome& o) {
+  std::string s = "[";
+  for (std::size_t k = 0; k < o.result.solution.size(); ++k)
+    s += (k ? "," : "") + jsonText(solver::describe(o.result.solution[k]));
+  return s + "]";
+}
+
 std::string scriptText(const Outcome& o) {
   return solver::dealScript(o.deal, o.replay);
 }
@@ -200,15 +211,18 @@ int generate(const Options& opt, solver::HeadlessGame& game, const solver::Famil
       solver::Position p;
       const std::string deal = tools::freshDeal(game, family, rng);
       if (kept.count(deal) || !tools::positionOf(game, family, deal, p, error)) continue;
+      solver::MoveList open;
+      family.legalMoves(p, open);
       starts.push_back(p);
-      outcomes.push_back(Outcome{deal, {}, {}, false});
+      outcomes.push_back(Outcome{deal, {}, {}, false, static_cast<int>(open.size())});
     }
     solveAll(family, starts, opt.limits, opt.jobs, outcomes);
     replayWins(game, outcomes);
     for (const Outcome& o : outcomes) {
       if (written >= opt.generate || o.result.verdict != solver::Verdict::kWon || !kept.insert(o.deal).second) continue;
       out << "{\"game\":" << opt.game << ",\"deal\":" << jsonText(o.deal) << ",\"moves\":" << o.replay.moves
-          << ",\"score\":" << o.replay.score << ",\"script\":" << jsonText(scriptText(o)) << "}\n";
+          << ",\"score\":" << o.replay.score << ",\"script\":" << jsonText(scriptText(o))
+          << ",\"solution\":" << solutionJson(o) << ",\"choices\":" << o.choices << "}\n";
       ++written;
     }
   }
@@ -242,7 +256,11 @@ int main(int argc, char** argv) {
     std::cerr << "tarrow-solver: " << error << "\n";
     return 2;
   }
-  if (opt.generate > 0) return generate(opt, game, *family);
+  if (opt.generate > 0) {
+    // Without a time limit the deals found depend only on the seed and the node limit.
+    if (!opt.hasTimeLimit) opt.limits.seconds = 1e9;
+    return generate(opt, game, *family);
+  }
 
   std::vector<solver::Position> starts;
   std::vector<Outcome> outcomes;

@@ -46,6 +46,7 @@ class SettingsStore {
     int rowsWritten = 0;
     int rowsDeleted = 0;
     bool wholeStoreWritten = false;  // a new database file was created
+    bool waitedForDisk = false;
   };
 
   static SettingsStore* getInstance();
@@ -71,7 +72,12 @@ class SettingsStore {
   // Writes what changed since the last flush in one transaction. True when everything is stored;
   // false when writing failed or the store is refused (the store on disk then holds exactly what it
   // held before, and the changes stay pending for the next flush).
-  bool flush();
+  // A stored flush survives a kill or a crash of the program at once. It also survives a power cut
+  // once the disk has it: a flush waits for the disk when `waitForDisk` is set (a win, leaving the
+  // program) or when kSyncSeconds have passed since the last flush that waited, so a power cut loses
+  // at most those last seconds and most flushes (a save after every move) cost no disk wait.
+  static constexpr double kSyncSeconds = 2.0;
+  bool flush(bool waitForDisk = false);
 
   // Uses another file (by default "settings.store" in the writable directory). Values not yet
   // flushed are dropped; the new file is read on the next access.
@@ -118,6 +124,7 @@ class SettingsStore {
   std::string importedAside_;
   bool lastFlushFailed_ = false;
   FlushStats lastFlush_;
+  double lastDiskWait_ = -1e9;  // monotonic seconds of the last flush that waited for the disk
 };
 
 }  // namespace eng

@@ -81,7 +81,9 @@ class SpriteFrameCache {
  private:
   SpriteFrameCache() = default;
   ~SpriteFrameCache();
-  bool addFramesFromRoot(const plist::Value& root, const std::string& texture, const std::string& plistKey);
+  // `sheetDir` is where textures named by single frames are looked for first ("" when none).
+  bool addFramesFromRoot(const plist::Value& root, const std::string& texture, const std::string& plistKey,
+                         const std::string& sheetDir);
   std::unordered_map<std::string, SpriteFrame*> frames_;
   // plist key -> names of its frames
   std::unordered_map<std::string, std::unordered_set<std::string>> framesOfFile_;

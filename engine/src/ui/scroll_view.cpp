@@ -8,6 +8,7 @@
 #include "engine/event_listener.h"
 #include "engine/renderer.h"
 #include "internal.h"
+#include "ui_internal.h"
 
 namespace eng::ui {
 
@@ -41,7 +42,8 @@ bool ScrollView::init() {
   mouseListener_ = EventListenerMouse::create();
   mouseListener_->retain();
   mouseListener_->onMouseScroll = [this](EventMouse* e) {
-    if (!isRunning() || !enabled_ || !hitTest(e->getLocation()) ||
+    // A hidden list (a closed dialog's) must not take the wheel from the one shown under it.
+    if (!isRunning() || !enabled_ || !visibleInTree(this) || !hitTest(e->getLocation()) ||
         !isClippingParentContainsPoint(e->getLocation()))
       return;
     handleScrollWheel(e->getScrollY(), e->getScrollX());

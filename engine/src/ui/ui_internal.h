@@ -10,6 +10,9 @@ class Sprite;
 class Scale9Sprite;
 namespace ui {
 
+// Visible means this node and every ancestor are visible.
+bool visibleInTree(const Node* n);
+
 // A deep copy of any node subtree (widgets, sprites, labels, plain nodes).
 Node* cloneNodeTree(const Node* node);
 

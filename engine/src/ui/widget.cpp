@@ -100,14 +100,11 @@ Widget* Widget::getWidgetParent() const {
   return dynamic_cast<Widget*>(parent_);
 }
 
-namespace {
-// Visible means this node and every ancestor are visible.
 bool visibleInTree(const Node* n) {
   for (; n; n = n->getParent())
     if (!n->isVisible()) return false;
   return true;
 }
-}  // namespace
 
 bool Widget::onTouchBegan(Touch* touch, Event*) {
   if (!enabled_ || !touchEnabled_ || !isRunning() || !visibleInTree(this)) return false;
