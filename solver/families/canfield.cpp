@@ -32,8 +32,7 @@ class CanfieldRules final : public Family {
   CanfieldRules(const Table& t, int deal)
       : deal_(deal),
         foundations_(t.withRole(roles::kFoundation)),
-        columns_(t.withRole(roles::kTableau)),
-        cards_(t.cardCount()) {
+        columns_(t.withRole(roles::kTableau)) {
     const std::vector<int> stock = t.withRole(roles::kStock);
     const std::vector<int> waste = t.withRole(roles::kCanfieldWaste);
     const std::vector<int> reserve = t.withRole(roles::kReserve);
@@ -173,10 +172,12 @@ class CanfieldRules final : public Family {
     to.size = static_cast<std::uint8_t>(to.size - u.cards);
   }
 
+  // Every foundation holds a whole suit. With two packs a foundation that turns the corner may go on
+  // with the suit's second copy, and then the pack is all home without the game being won.
   bool won(const Position& p) const override {
-    int home = 0;
-    for (int f : foundations_) home += p.pile(f).size;
-    return home == cards_;
+    for (int f : foundations_)
+      if (p.pile(f).size < 13) return false;
+    return true;
   }
 
   std::vector<std::vector<int>> interchangeable() const override { return {foundations_}; }
@@ -289,7 +290,6 @@ class CanfieldRules final : public Family {
   int reserve_ = -1;
   std::vector<int> foundations_;
   std::vector<int> columns_;
-  int cards_;
 };
 
 std::unique_ptr<Family> make(const Table& t, std::string& error) {

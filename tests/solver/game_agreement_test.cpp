@@ -29,6 +29,7 @@ std::string compareAt(solver::HeadlessGame& g, const solver::Family& family) {
   if (!solver::readState(here, g.holders(), p, error)) return "the solver cannot read " + here + ": " + error;
   if (!family.prepare(p, error)) return "the family refuses " + here + ": " + error;
   std::ostringstream out;
+  if (family.won(p) != g.won()) out << "the game and the solver differ on whether the position is won\n";
   solver::MoveList moves;
   family.legalMoves(p, moves);
   std::set<std::string> solverResults;
@@ -40,6 +41,7 @@ std::string compareAt(solver::HeadlessGame& g, const solver::Family& family) {
     }
     const solver::Undo u = family.apply(p, m);
     const std::string expected = solver::writeState(g.holders(), p);
+    const bool wonAfter = family.won(p);
     family.undo(p, m, u);
     if (solver::writeState(g.holders(), p) != here) out << "undo of " << solver::describe(m) << " does not restore\n";
     solverResults.insert(expected);
@@ -49,6 +51,9 @@ std::string compareAt(solver::HeadlessGame& g, const solver::Family& family) {
     } else if (g.state() != expected) {
       out << "after " << solver::describe(m) << " the game has\n  " << g.state() << "\nthe solver\n  " << expected
           << "\n";
+    } else if (g.won() != wonAfter) {
+      out << "after " << solver::describe(m) << " the game " << (g.won() ? "is" : "is not") << " won, the solver says "
+          << (wonAfter ? "won" : "not won") << "\n";
     }
     while (g.game()->getTurnCount() > turns) g.undo();
   }

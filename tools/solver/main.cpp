@@ -171,10 +171,10 @@ void solveAll(const solver::Family& family, const std::vector<solver::Position>&
 }
 
 // Every win goes through the real game; one that does not replay is not reported as won.
-void replayWins(solver::HeadlessGame& game, std::vector<Outcome>& outcomes) {
+void replayWins(solver::HeadlessGame& game, const solver::Family& family, std::vector<Outcome>& outcomes) {
   for (Outcome& o : outcomes) {
     if (o.result.verdict != solver::Verdict::kWon) continue;
-    o.replay = solver::replaySolution(game, o.deal, o.result.solution);
+    o.replay = solver::replaySolution(game, o.deal, o.result.solution, &family);
     if (!o.replay.won) {
       o.replayFault = true;
       o.result.verdict = solver::Verdict::kGaveUp;
@@ -217,7 +217,7 @@ int generate(const Options& opt, solver::HeadlessGame& game, const solver::Famil
       outcomes.push_back(Outcome{deal, {}, {}, false, static_cast<int>(open.size())});
     }
     solveAll(family, starts, opt.limits, opt.jobs, outcomes);
-    replayWins(game, outcomes);
+    replayWins(game, family, outcomes);
     for (const Outcome& o : outcomes) {
       if (written >= opt.generate || o.result.verdict != solver::Verdict::kWon || !kept.insert(o.deal).second) continue;
       out << "{\"game\":" << opt.game << ",\"deal\":" << jsonText(o.deal) << ",\"moves\":" << o.replay.moves
@@ -288,7 +288,7 @@ int main(int argc, char** argv) {
   const auto t0 = std::chrono::steady_clock::now();
   solveAll(*family, starts, opt.limits, opt.jobs, outcomes);
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-  replayWins(game, outcomes);
+  replayWins(game, *family, outcomes);
 
   long won = 0, lost = 0, gaveUp = 0, faults = 0;
   std::uint64_t nodes = 0;
