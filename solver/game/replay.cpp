@@ -19,7 +19,8 @@ Replay replaySolution(HeadlessGame& game, const std::string& deal, const std::ve
   for (const Move& m : moves) {
     r.script.push_back(game.scriptLine(m));
     if (!game.play(m)) {
-      r.problem = "move " + std::to_string(r.played + 1) + " (" + describe(m) + ") was refused at " + game.state();
+      r.problem =
+          "move " + std::to_string(r.played + 1) + " (" + describe(m) + ") was refused at " + game.state();
       r.script.pop_back();
       break;
     }
@@ -27,8 +28,8 @@ Replay replaySolution(HeadlessGame& game, const std::string& deal, const std::ve
     if (stepping) {
       family->apply(p, m);
       if (r.problem.empty() && writeState(game.holders(), p) != game.state())
-        r.problem = "after move " + std::to_string(r.played) + " (" + describe(m) + ") the game has " + game.state() +
-                    " where the solver has " + writeState(game.holders(), p);
+        r.problem = "after move " + std::to_string(r.played) + " (" + describe(m) + ") the game has " +
+                    game.state() + " where the solver has " + writeState(game.holders(), p);
     }
   }
   r.moves = game.moves();

@@ -1,11 +1,12 @@
 // Reading state strings into solver positions and writing them back; bad input gets a reason.
 
+#include "solver/position.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
 
 #include "solver/family.h"
-#include "solver/position.h"
 #include "tests/solver/klondike_table.h"
 
 namespace {
