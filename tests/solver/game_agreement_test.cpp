@@ -134,8 +134,8 @@ std::vector<int> offeredGames() {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryGame, Agreement, ::testing::ValuesIn(offeredGames()),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                           return solvertest::gameName(info.param);
+                         [](const ::testing::TestParamInfo<int>& row) {
+                           return solvertest::gameName(row.param);
                          });
 
 }  // namespace

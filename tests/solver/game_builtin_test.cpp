@@ -123,8 +123,8 @@ TEST_P(BuiltIn, DealReplaysToAWinAndIsDealtFirst) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryGame, BuiltIn, ::testing::ValuesIn(everyDealtGame()),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                           return solvertest::gameName(info.param);
+                         [](const ::testing::TestParamInfo<int>& row) {
+                           return solvertest::gameName(row.param);
                          });
 
 // Zilch has none, and nothing answers outside the catalogue.
