@@ -44,8 +44,8 @@ constexpr int kHomeWidth = 3;
 
 class SpiderFamily final : public Family {
  public:
-  SpiderFamily(int stock, std::vector<int> foundations, std::vector<int> columns)
-      : stock_(stock), foundations_(std::move(foundations)), columns_(std::move(columns)) {}
+  SpiderFamily(int stock, std::vector<int> foundations, std::vector<int> columns, bool depthFirst)
+      : stock_(stock), foundations_(std::move(foundations)), columns_(std::move(columns)), depthFirst_(depthFirst) {}
 
   void legalMoves(const Position& p, MoveList& out) const override {
     const int n = static_cast<int>(columns_.size());
@@ -195,7 +195,9 @@ class SpiderFamily final : public Family {
     return s;
   }
 
-  SearchStyle style() const override { return SearchStyle::kBestFirst; }
+  // Measured on the same deals with the same node budget: best-first wins far more one-suit deals,
+  // depth-first in the move order more two-suit ones.
+  SearchStyle style() const override { return depthFirst_ ? SearchStyle::kDepthFirst : SearchStyle::kBestFirst; }
 
  private:
   bool isColumn(int h) const { return std::find(columns_.begin(), columns_.end(), h) != columns_.end(); }
@@ -309,6 +311,7 @@ class SpiderFamily final : public Family {
   int stock_;
   std::vector<int> foundations_;
   std::vector<int> columns_;
+  bool depthFirst_;
 };
 
 std::unique_ptr<Family> makeSpider(const Table& table, std::string& error) {
@@ -321,7 +324,8 @@ std::unique_ptr<Family> makeSpider(const Table& table, std::string& error) {
     error = "the holders are not a Spider table";
     return nullptr;
   }
-  return std::make_unique<SpiderFamily>(mrsMop ? -1 : stocks[0], std::move(foundations), std::move(columns));
+  return std::make_unique<SpiderFamily>(mrsMop ? -1 : stocks[0], std::move(foundations), std::move(columns),
+                                        table.game == kSpider2Suit);
 }
 
 [[maybe_unused]] const bool kRegistered =
