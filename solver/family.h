@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -42,11 +43,20 @@ class Family {
   virtual void undo(Position& position, const Move& move, const Undo& undo) const = 0;
   virtual bool won(const Position& position) const = 0;
 
+  // The moves the search tries: `legalMoves` unless the family joins several into one (see
+  // Move::prelude), in which case `expand` turns each back into the game's moves.
+  virtual void searchMoves(const Position& position, MoveList& out) const { legalMoves(position, out); }
+  virtual void expand(const Position& before, const Move& move, std::vector<Move>& out) const {
+    out.push_back(move);
+  }
+
   // The key of the transposition table. The default hashes every holder in number order, with the
   // holders of each group of `interchangeable` sorted first, plus the counters.
   virtual std::uint64_t hash(const Position& position) const;
   // Groups of holders whose order the rules never look at (Freecell's columns, its cells).
   virtual std::vector<std::vector<int>> interchangeable() const { return {}; }
+  // `interchangeable()`, asked once and kept: the hash runs at every node.
+  const std::vector<std::vector<int>>& groups() const;
 
   // A move that is provably never worse than any other at this position (a safe move home): made
   // without branching. False when there is none.
@@ -71,6 +81,10 @@ class Family {
   // A short note on how the family treats chance inside play (a re-deal's shuffle, a computer player),
   // empty when there is none.
   virtual std::string chanceNote() const { return {}; }
+
+ private:
+  mutable std::once_flag groupsOnce_;
+  mutable std::vector<std::vector<int>> groups_;
 };
 
 using FamilyFactory = std::unique_ptr<Family> (*)(const Table& table, std::string& error);

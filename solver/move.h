@@ -25,6 +25,10 @@ struct Move {
   std::uint8_t index = 0;
   std::uint8_t to = 0;
   std::uint8_t count = 1;
+  // Stock actions made first (a tap on the stock's top card, or on the empty stock to turn the waste
+  // over): a search may join the turns of a stock to the play of the waste card they reach into one
+  // move. `Family::expand` splits it into moves the game makes one by one.
+  std::uint8_t prelude = 0;
 
   bool operator==(const Move& o) const = default;
 };

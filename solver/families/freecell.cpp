@@ -148,6 +148,8 @@ class FreecellRules final : public Family {
   // Cards home, room to move, and how deep the next cards for home lie buried.
   int score(const Position& p) const override {
     int s = 0;
+    int next[4];
+    for (int suit = 0; suit < 4; ++suit) next[suit] = homeCount(p, suit) + 1;
     for (int f : foundations_) s += 40 * p.pile(f).size;
     s += 12 * emptyCells(p);
     for (int c : columns_) {
@@ -156,10 +158,14 @@ class FreecellRules final : public Family {
         s += 25;
         continue;
       }
-      // Cards lying on a lower card of their own suit hold it up.
       for (int i = 0; i < col.size; ++i) {
+        const CardByte card = col.at(i);
+        const int rel = (rankOf(card) - p.counters[0] + 13) % 13 + 1;
+        // The next card of a suit for home: every card on it is in the way.
+        if (rel == next[suitOf(card)]) s -= 6 * (col.size - 1 - i);
+        // A card lying on a lower one holds it up.
         for (int k = i + 1; k < col.size; ++k) {
-          if (rankOf(col.at(k)) > rankOf(col.at(i))) {
+          if (rankOf(col.at(k)) > rankOf(card)) {
             s -= 4;
             break;
           }

@@ -11,6 +11,7 @@
 // - the card left on top of a column after a move turns face up.
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -71,8 +72,9 @@ class KlondikeRules : public Family {
     const Pile& stock = p.pile(stock_);
     const Pile& waste = p.pile(waste_);
     if (!stock.empty()) {
-      out.push_back(Move{Action::kTapCard, static_cast<std::uint8_t>(stock_), static_cast<std::uint8_t>(stock.size - 1),
-                         static_cast<std::uint8_t>(waste_), static_cast<std::uint8_t>(std::min<int>(deal_, stock.size))});
+      out.push_back(Move{Action::kTapCard, static_cast<std::uint8_t>(stock_),
+                         static_cast<std::uint8_t>(stock.size - 1), static_cast<std::uint8_t>(waste_),
+                         static_cast<std::uint8_t>(std::min<int>(deal_, stock.size))});
     } else if (p.redealsLeft != 0 && (!waste.empty() || p.redealsLeft > 0)) {
       out.push_back(Move{Action::kTapHolder, static_cast<std::uint8_t>(stock_), 0, 0, 0});
     }
@@ -96,6 +98,11 @@ class KlondikeRules : public Family {
       u.saved[0] = static_cast<std::int16_t>(p.redealsLeft);
       if (p.redealsLeft > 0) --p.redealsLeft;
       return u;
+    }
+    if (m.prelude > 0) {
+      u.saved[2] = static_cast<std::int16_t>(p.pile(waste_).size);
+      u.saved[3] = static_cast<std::int16_t>(p.redealsLeft);
+      for (int k = 0; k < m.prelude; ++k) stockAction(p);
     }
     Pile& from = p.pile(m.from);
     Pile& to = p.pile(m.to);
@@ -128,6 +135,56 @@ class KlondikeRules : public Family {
     const int count = m.count;
     for (int k = to.size - count; k < to.size; ++k) from.push(to.at(k));
     to.size = static_cast<std::uint8_t>(to.size - count);
+    if (m.prelude > 0) {
+      splitStock(p, u.saved[2]);
+      p.redealsLeft = u.saved[3];
+    }
+  }
+
+  // The search plays waste cards straight from the stock: each waste card some turns of the stock
+  // (and turns of the waste back over) would show, joined with those turns into one move. Nothing
+  // else a stock turn could be good for.
+  void searchMoves(const Position& p, MoveList& out) const override {
+    MoveList plain;
+    legalMoves(p, plain);
+    for (const Move& m : plain)
+      if (m.action == Action::kDrag) out.push_back(m);
+    if (deal_ == 0) return;
+    Position q = p;
+    const int total = q.pile(stock_).size + q.pile(waste_).size;
+    std::vector<bool> seen(static_cast<std::size_t>(total) + 1, false);
+    seen[q.pile(waste_).size] = true;
+    for (int steps = 1; steps <= kMaxPrelude; ++steps) {
+      if (!stockAction(q)) break;
+      const Pile& waste = q.pile(waste_);
+      if (seen[waste.size]) break;
+      seen[waste.size] = true;
+      if (waste.empty()) continue;
+      MoveList fromWaste;
+      singleTo(q, waste_, waste.size - 1, fromWaste);
+      for (Move m : fromWaste) {
+        m.prelude = static_cast<std::uint8_t>(steps);
+        out.push_back(m);
+      }
+    }
+  }
+
+  void expand(const Position& before, const Move& m, std::vector<Move>& out) const override {
+    Position q = before;
+    for (int k = 0; k < m.prelude; ++k) {
+      const Pile& stock = q.pile(stock_);
+      if (!stock.empty()) {
+        out.push_back(Move{Action::kTapCard, static_cast<std::uint8_t>(stock_),
+                           static_cast<std::uint8_t>(stock.size - 1), static_cast<std::uint8_t>(waste_),
+                           static_cast<std::uint8_t>(std::min<int>(deal_, stock.size))});
+      } else {
+        out.push_back(Move{Action::kTapHolder, static_cast<std::uint8_t>(stock_), 0, 0, 0});
+      }
+      stockAction(q);
+    }
+    Move plain = m;
+    plain.prelude = 0;
+    out.push_back(plain);
   }
 
   bool won(const Position& p) const override {
@@ -244,6 +301,42 @@ class KlondikeRules : public Family {
       if (f != from && fitsFoundation(card, p.pile(f))) out.push_back(drag(from, index, f, 1));
     for (int c : columns_)
       if (c != from && fitsColumn(card, p.pile(c))) out.push_back(drag(from, index, c, 1));
+  }
+
+  // Longest run of stock turns joined to a move (a full cycle through 104 cards one at a time, and back).
+  static constexpr int kMaxPrelude = 250;
+
+  // One turn of the stock: deal onto the waste, or turn the waste over when the stock is empty. False
+  // when neither is possible.
+  bool stockAction(Position& p) const {
+    Pile& stock = p.pile(stock_);
+    Pile& waste = p.pile(waste_);
+    if (!stock.empty()) {
+      for (int n = 0; n < deal_ && !stock.empty(); ++n)
+        waste.push(static_cast<CardByte>(stock.pop() | kFaceUp));
+      return true;
+    }
+    if (p.redealsLeft == 0 || waste.empty()) return false;
+    while (!waste.empty()) stock.push(static_cast<CardByte>(waste.pop() ^ kFaceUp));
+    if (p.redealsLeft > 0) --p.redealsLeft;
+    return true;
+  }
+  // Stock and waste are one sequence split in two: the waste bottom first, then the stock from its top.
+  // Puts `wasteSize` of them on the waste.
+  void splitStock(Position& p, int wasteSize) const {
+    Pile& stock = p.pile(stock_);
+    Pile& waste = p.pile(waste_);
+    std::array<CardByte, Pile::kCapacity> all{};
+    int n = 0;
+    for (int i = 0; i < waste.size; ++i)
+      all[static_cast<std::size_t>(n++)] = static_cast<CardByte>(waste.at(i) & ~kFaceUp);
+    for (int i = stock.size - 1; i >= 0; --i)
+      all[static_cast<std::size_t>(n++)] = static_cast<CardByte>(stock.at(i) & ~kFaceUp);
+    waste.size = 0;
+    stock.size = 0;
+    for (int i = 0; i < wasteSize; ++i)
+      waste.push(static_cast<CardByte>(all[static_cast<std::size_t>(i)] | kFaceUp));
+    for (int i = n - 1; i >= wasteSize; --i) stock.push(all[static_cast<std::size_t>(i)]);
   }
 
   int deal_;

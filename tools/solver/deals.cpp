@@ -1,5 +1,6 @@
 #include "tools/solver/deals.h"
 
+#include <algorithm>
 #include <map>
 #include <vector>
 
@@ -32,12 +33,15 @@ std::string freshDeal(solver::HeadlessGame& game, const solver::Family& family, 
   std::vector<std::string> serials;
   for (std::size_t at = kHeader; at + kRecord <= deal.size(); at += kRecord)
     serials.push_back(deal.substr(at + kSerialAt, kSerialDigits));
-  // Fisher-Yates with the seeded generator, so a seed always gives the same deals.
+  // Sorted first: the pattern's own order came from the game's unseeded shuffle. Then Fisher-Yates with
+  // the seeded generator, so a seed always gives the same deals.
+  std::sort(serials.begin(), serials.end());
   for (std::size_t i = serials.size(); i > 1; --i) {
     std::uniform_int_distribution<std::size_t> pick(0, i - 1);
     std::swap(serials[i - 1], serials[pick(rng)]);
   }
-  for (std::size_t k = 0; k < serials.size(); ++k) deal.replace(kHeader + k * kRecord + kSerialAt, kSerialDigits, serials[k]);
+  for (std::size_t k = 0; k < serials.size(); ++k)
+    deal.replace(kHeader + k * kRecord + kSerialAt, kSerialDigits, serials[k]);
   return deal;
 }
 
