@@ -45,7 +45,10 @@ constexpr int kHomeWidth = 3;
 class SpiderFamily final : public Family {
  public:
   SpiderFamily(int stock, std::vector<int> foundations, std::vector<int> columns, bool depthFirst)
-      : stock_(stock), foundations_(std::move(foundations)), columns_(std::move(columns)), depthFirst_(depthFirst) {}
+      : stock_(stock),
+        foundations_(std::move(foundations)),
+        columns_(std::move(columns)),
+        depthFirst_(depthFirst) {}
 
   void legalMoves(const Position& p, MoveList& out) const override {
     const int n = static_cast<int>(columns_.size());
@@ -69,7 +72,8 @@ class SpiderFamily final : public Family {
       // A tap on a face-down top card that no column takes turns it over (a tap that does find a
       // column moves it there, as a drag does).
       if (!isFaceUp(pile.top()) && !anyColumnTakes(p, h, pile.top()))
-        out.push_back(Move{Action::kTapCard, static_cast<std::uint8_t>(h), static_cast<std::uint8_t>(top), 0, 0});
+        out.push_back(
+            Move{Action::kTapCard, static_cast<std::uint8_t>(h), static_cast<std::uint8_t>(top), 0, 0});
     }
     // A foundation's top card may be taken back onto a column.
     for (int f : foundations_) {
@@ -163,12 +167,16 @@ class SpiderFamily final : public Family {
     const CardByte card = from.at(from.size - m.count);
     int score = 0;
     const int left = from.size - m.count;
-    if (left == 0) score += 30;
-    else if (!isFaceUp(from.at(left - 1))) score += 40;
+    if (left == 0)
+      score += 30;
+    else if (!isFaceUp(from.at(left - 1)))
+      score += 40;
     else if (suitOf(from.at(left - 1)) == suitOf(card) && rankOf(from.at(left - 1)) == rankOf(card) + 1)
       score -= 60;  // breaks a run of one suit
-    if (to.empty()) score -= 20;
-    else if (suitOf(to.top()) == suitOf(card)) score += 50;
+    if (to.empty())
+      score -= 20;
+    else if (suitOf(to.top()) == suitOf(card))
+      score += 50;
     return score;
   }
 
@@ -197,7 +205,9 @@ class SpiderFamily final : public Family {
 
   // Measured on the same deals with the same node budget: best-first wins far more one-suit deals,
   // depth-first in the move order more two-suit ones.
-  SearchStyle style() const override { return depthFirst_ ? SearchStyle::kDepthFirst : SearchStyle::kBestFirst; }
+  SearchStyle style() const override {
+    return depthFirst_ ? SearchStyle::kDepthFirst : SearchStyle::kBestFirst;
+  }
 
  private:
   bool isColumn(int h) const { return std::find(columns_.begin(), columns_.end(), h) != columns_.end(); }

@@ -35,7 +35,9 @@ class Plain final : public solver::Family {
  public:
   explicit Plain(const solver::Family& rules) : rules_(rules) {}
   bool prepare(solver::Position& p, std::string& error) const override { return rules_.prepare(p, error); }
-  void legalMoves(const solver::Position& p, solver::MoveList& out) const override { rules_.legalMoves(p, out); }
+  void legalMoves(const solver::Position& p, solver::MoveList& out) const override {
+    rules_.legalMoves(p, out);
+  }
   solver::Undo apply(solver::Position& p, const solver::Move& m) const override { return rules_.apply(p, m); }
   void undo(solver::Position& p, const solver::Move& m, const solver::Undo& u) const override {
     rules_.undo(p, m, u);
@@ -44,7 +46,9 @@ class Plain final : public solver::Family {
   bool prune(const solver::Position&, const solver::Move& m, const solver::Move*) const override {
     return rules_.resultIsChance(m);
   }
-  int priority(const solver::Position& p, const solver::Move& m) const override { return rules_.priority(p, m); }
+  int priority(const solver::Position& p, const solver::Move& m) const override {
+    return rules_.priority(p, m);
+  }
   int score(const solver::Position& p) const override { return rules_.score(p); }
   solver::SearchStyle style() const override { return rules_.style(); }
   bool lossIsProof() const override { return rules_.lossIsProof(); }
@@ -97,7 +101,8 @@ std::string rearranged(const std::string& deal, std::mt19937& rng) {
     serials.push_back(deal.substr(at + kSerialAt, kSerialDigits));
   std::shuffle(serials.begin(), serials.end(), rng);
   std::string out = deal;
-  for (std::size_t k = 0; k < serials.size(); ++k) out.replace(kHeader + k * kRecord + kSerialAt, kSerialDigits, serials[k]);
+  for (std::size_t k = 0; k < serials.size(); ++k)
+    out.replace(kHeader + k * kRecord + kSerialAt, kSerialDigits, serials[k]);
   return out;
 }
 
@@ -112,8 +117,8 @@ TEST_P(FamilyDeal, AWonDealReplaysToAWinAndThePlainSearchFindsNoLoss) {
   const solver::Result r = solver::solve(*s.family, start, limits(kDecideNodes));
   ASSERT_EQ(r.verdict, Verdict::kWon) << "deal " << row.won;
   const solver::Replay replay = solver::replaySolution(s.game, row.won, r.solution);
-  EXPECT_TRUE(replay.won) << "after " << replay.played << " of " << r.solution.size() << " moves: " << replay.problem
-                          << "\n  deal " << row.won;
+  EXPECT_TRUE(replay.won) << "after " << replay.played << " of " << r.solution.size()
+                          << " moves: " << replay.problem << "\n  deal " << row.won;
   const Plain plain(*s.family);
   EXPECT_NE(solver::solve(plain, start, limits(kPlainNodes)).verdict, Verdict::kLost) << "deal " << row.won;
 }
@@ -124,7 +129,8 @@ TEST_P(FamilyDeal, ALostDealIsNotWonByThePlainSearch) {
   Dealt s;
   ASSERT_NO_FATAL_FAILURE(deal(row.game, s));
   const solver::Position start = positionOf(s, row.lost);
-  EXPECT_EQ(solver::solve(*s.family, start, limits(kDecideNodes)).verdict, Verdict::kLost) << "deal " << row.lost;
+  EXPECT_EQ(solver::solve(*s.family, start, limits(kDecideNodes)).verdict, Verdict::kLost)
+      << "deal " << row.lost;
   const Plain plain(*s.family);
   EXPECT_NE(solver::solve(plain, start, limits(kPlainNodes)).verdict, Verdict::kWon) << "deal " << row.lost;
 }
@@ -133,7 +139,8 @@ TEST_P(FamilyDeal, RearrangedDealsGetTheSameVerdictWithAndWithoutSearchAids) {
   const solvertest::FamilyDeals& row = GetParam();
   Dealt s;
   ASSERT_NO_FATAL_FAILURE(deal(row.game, s));
-  if (!s.family->permutableDeal() || std::string(row.won).empty()) GTEST_SKIP() << "the deals of game " << row.game << " are not rearranged";
+  if (!s.family->permutableDeal() || std::string(row.won).empty())
+    GTEST_SKIP() << "the deals of game " << row.game << " are not rearranged";
   std::mt19937 rng(solvertest::budget().seed + static_cast<unsigned>(row.game));
   constexpr int kDeals = 6;
   for (int k = 0; k < kDeals; ++k) {
@@ -164,7 +171,8 @@ TEST(MontanaSearch, NeverClaimsALossAndNeverReDeals) {
       if (deal.empty()) continue;
       const solver::Result r = solver::solve(*s.family, positionOf(s, deal), limits(kPlainNodes));
       EXPECT_NE(r.verdict, Verdict::kLost) << "deal " << deal;
-      for (const solver::Move& m : r.solution) EXPECT_FALSE(s.family->resultIsChance(m)) << solver::describe(m);
+      for (const solver::Move& m : r.solution)
+        EXPECT_FALSE(s.family->resultIsChance(m)) << solver::describe(m);
     }
   }
 }
