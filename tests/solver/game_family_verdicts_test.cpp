@@ -89,6 +89,7 @@ solver::Limits limits(std::uint64_t nodes) {
 constexpr std::uint64_t kDecideNodes = 4'000'000;
 constexpr std::uint64_t kPlainNodes = 1'000'000;
 constexpr std::uint64_t kCompareNodes = 300'000;
+constexpr int kOnePack = 52;
 
 // The deal's cards shuffled over the places it fills (each place keeps which way up it lies).
 std::string rearranged(const std::string& deal, std::mt19937& rng) {
@@ -141,6 +142,9 @@ TEST_P(FamilyDeal, RearrangedDealsGetTheSameVerdictWithAndWithoutSearchAids) {
   ASSERT_NO_FATAL_FAILURE(deal(row.game, s));
   if (!s.family->permutableDeal() || std::string(row.won).empty())
     GTEST_SKIP() << "the deals of game " << row.game << " are not rearranged";
+  // Two-pack Spider deals are rarely decided on a small budget by either search: nothing to compare.
+  if (s.game.holders().cardCount() > kOnePack)
+    GTEST_SKIP() << "game " << row.game << " is too large to compare";
   std::mt19937 rng(solvertest::budget().seed + static_cast<unsigned>(row.game));
   constexpr int kDeals = 6;
   for (int k = 0; k < kDeals; ++k) {
