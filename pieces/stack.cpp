@@ -150,8 +150,19 @@ void Stack::setIndexZOrders() {
 }
 
 void Stack::moveCardsToFactor(float factor) {
-  for (size_t k = 0; k < cards_.size(); ++k)
-    cards_.at(k)->moveTo(positionForIndex(static_cast<int>(k), factor));
+  // While a game is built and dealt (and for a stack that has only just reached the screen) the cards
+  // are placed at once, as the rest of the deal is; in play they glide there.
+  const bool glide = TarrowSolitaire::getTimeMultiplier() > 0 && !placingAtOnce_;
+  for (size_t k = 0; k < cards_.size(); ++k) {
+    Bit* card = cards_.at(k);
+    const eng::Vec2 to = positionForIndex(static_cast<int>(k), factor);
+    if (glide) {
+      card->moveTo(to);
+    } else {
+      card->stopActionByTag(Bit::kMoveActionTag);
+      card->setPosition(to);
+    }
+  }
 }
 
 eng::Rect Stack::usableArea() const {
@@ -192,16 +203,21 @@ float Stack::fittingFactor() const {
 
 void Stack::onEnter() {
   BitHolder::onEnter();
-  if (!cards_.empty() && fittingFactor() != shrinkFactor_) shrinkStack();
+  if (cards_.empty() || fittingFactor() == shrinkFactor_) return;
+  placingAtOnce_ = true;
+  shrinkStack();
+  placingAtOnce_ = false;
 }
 
 void Stack::shrinkStack() {
   if (cards_.empty()) return;
   const float factor = fittingFactor();
-  if (factor < 1) {
+  // A squeezed fan keeps its factor while it still fits, so that the cards do not shift at every move;
+  // it is squeezed further when it grows past its frame and spread out once it fits unsqueezed.
+  if (factor < shrinkFactor_) {
     shrinkFactor_ = factor;
     moveCardsToFactor(shrinkFactor_);
-  } else if (shrinkFactor_ < 1) {
+  } else if (factor >= 1 && shrinkFactor_ < 1) {
     shrinkFactor_ = 1;
     moveCardsToFactor(1);
   }

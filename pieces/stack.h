@@ -110,4 +110,6 @@ class Stack : public BitHolder {
   bool shrinkQueued_ = false;
   bool portraitStretched_ = false;
   float shrinkFactor_ = 1.0f;
+  // Set while a fit places the cards without the glide.
+  bool placingAtOnce_ = false;
 };

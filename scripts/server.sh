@@ -10,7 +10,10 @@
 #   server.sh publish-now           publish a new challenge for today (new objectIds)
 #   server.sh wipe                  stop and delete the cluster, the secrets and the state folder
 # start and status print two lines: the base address to give --server, and the application id.
-# State lives in $TARROW_SERVER_DIR, else beside the game's data directory.
+# State lives in $TARROW_SERVER_DIR, else beside the game's data directory. Settings read at start:
+# TARROW_ALLOWED_ORIGIN (the browser origin allowed to read), TARROW_SERVER_WORKERS (processes on the
+# port, default 1), TARROW_SERVER_CACHE_SECONDS (reply cache, default 5), TARROW_ACCESS_LOG (a file
+# that gets one line per request).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 server_src="$root/server"
@@ -174,6 +177,7 @@ cmd_start() {
         databaseURI: `postgres://${user}:${encodeURIComponent(pass)}@127.0.0.1:${pgPort}/${db}`,
         appId, masterKeyFile: keyFile, allowOrigin: origin, accessLog: log || undefined, logsFolder: logs,
         workers: Number(workers) || 1,
+        cacheSeconds: Number(process.env.TARROW_SERVER_CACHE_SECONDS ?? 5),
       }, null, 2));' "$port" "$pg_port" "$app_id" "$state/secrets/master.key" \
       "${TARROW_ALLOWED_ORIGIN:-https://play.tarrow-solitaire.example}" "${TARROW_ACCESS_LOG:-}" "$pg_user" "$db_name" "$state/logs" \
       "${TARROW_SERVER_WORKERS:-1}" \

@@ -73,19 +73,33 @@ std::uint64_t hashPile(const Pile& pile) {
   return mix(h, word);
 }
 
+const std::vector<std::vector<int>>& Family::groups() const {
+  std::call_once(groupsOnce_, [this] { groups_ = interchangeable(); });
+  return groups_;
+}
+
 std::uint64_t Family::hash(const Position& position) const {
-  std::vector<std::uint64_t> piles(position.piles.size());
-  for (std::size_t h = 0; h < piles.size(); ++h) piles[h] = hashPile(position.piles[h]);
-  for (const std::vector<int>& group : interchangeable()) {
-    std::vector<std::uint64_t> g;
-    g.reserve(group.size());
-    for (int h : group) g.push_back(piles[static_cast<std::size_t>(h)]);
-    std::sort(g.begin(), g.end());
-    for (std::size_t k = 0; k < group.size(); ++k) piles[static_cast<std::size_t>(group[k])] = g[k];
+  // Small tables (the most holders a game has is well under this) live on the stack.
+  constexpr std::size_t kStackHolders = 128;
+  std::array<std::uint64_t, kStackHolders> onStack{};
+  std::vector<std::uint64_t> onHeap;
+  const std::size_t n = position.piles.size();
+  std::uint64_t* piles = onStack.data();
+  if (n > kStackHolders) {
+    onHeap.resize(n);
+    piles = onHeap.data();
+  }
+  for (std::size_t h = 0; h < n; ++h) piles[h] = hashPile(position.piles[h]);
+  std::array<std::uint64_t, kStackHolders> sorted{};
+  for (const std::vector<int>& group : groups()) {
+    if (group.size() > kStackHolders) continue;
+    for (std::size_t k = 0; k < group.size(); ++k) sorted[k] = piles[static_cast<std::size_t>(group[k])];
+    std::sort(sorted.begin(), sorted.begin() + static_cast<std::ptrdiff_t>(group.size()));
+    for (std::size_t k = 0; k < group.size(); ++k) piles[static_cast<std::size_t>(group[k])] = sorted[k];
   }
   std::uint64_t key = mix(0x7a11u, static_cast<std::uint64_t>(position.redealsLeft + 2));
   for (int c : position.counters) key = mix(key, static_cast<std::uint64_t>(c));
-  for (std::uint64_t p : piles) key = mix(key, p);
+  for (std::size_t h = 0; h < n; ++h) key = mix(key, piles[h]);
   return key;
 }
 

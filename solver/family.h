@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,8 @@ class Family {
   virtual std::uint64_t hash(const Position& position) const;
   // Groups of holders whose order the rules never look at (Freecell's columns, its cells).
   virtual std::vector<std::vector<int>> interchangeable() const { return {}; }
+  // `interchangeable()`, asked once and kept: the hash runs at every node.
+  const std::vector<std::vector<int>>& groups() const;
 
   // A move that is provably never worse than any other at this position (a safe move home): made
   // without branching. False when there is none.
@@ -78,6 +81,10 @@ class Family {
   // A short note on how the family treats chance inside play (a re-deal's shuffle, a computer player),
   // empty when there is none.
   virtual std::string chanceNote() const { return {}; }
+
+ private:
+  mutable std::once_flag groupsOnce_;
+  mutable std::vector<std::vector<int>> groups_;
 };
 
 using FamilyFactory = std::unique_ptr<Family> (*)(const Table& table, std::string& error);

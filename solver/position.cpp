@@ -78,8 +78,8 @@ bool readState(const std::string& text, const Table& table, Position& out, std::
               ", which this game does not have";
       return false;
     }
-    if (serial < 1 || serial > 52 || ++seen[static_cast<std::size_t>(serial)] >
-                                         table.copies[static_cast<std::size_t>(serial)]) {
+    if (serial < 1 || serial > 52 ||
+        ++seen[static_cast<std::size_t>(serial)] > table.copies[static_cast<std::size_t>(serial)]) {
       error = "record " + std::to_string(r + 1) + " names card " + std::to_string(serial) +
               (serial < 1 || serial > 52 ? ", which is no card" : " once more than the deal holds it");
       return false;

@@ -17,16 +17,28 @@ using CardByte = std::uint8_t;
 inline constexpr CardByte kFaceUp = 0x40;
 inline constexpr CardByte kSerialMask = 0x3f;
 
-constexpr int serialOf(CardByte c) { return c & kSerialMask; }
-constexpr bool isFaceUp(CardByte c) { return (c & kFaceUp) != 0; }
+constexpr int serialOf(CardByte c) {
+  return c & kSerialMask;
+}
+constexpr bool isFaceUp(CardByte c) {
+  return (c & kFaceUp) != 0;
+}
 // Suit 0 to 3, rank 1 (ace) to 13 (king), colour 0 for suits 0 and 3, 1 for suits 1 and 2.
-constexpr int suitOf(CardByte c) { return (serialOf(c) - 1) / 13; }
-constexpr int rankOf(CardByte c) { return (serialOf(c) - 1) % 13 + 1; }
-constexpr int colourOf(CardByte c) { return (suitOf(c) == 1 || suitOf(c) == 2) ? 1 : 0; }
+constexpr int suitOf(CardByte c) {
+  return (serialOf(c) - 1) / 13;
+}
+constexpr int rankOf(CardByte c) {
+  return (serialOf(c) - 1) % 13 + 1;
+}
+constexpr int colourOf(CardByte c) {
+  return (suitOf(c) == 1 || suitOf(c) == 2) ? 1 : 0;
+}
 constexpr CardByte makeCard(int serial, bool faceUp) {
   return static_cast<CardByte>(serial | (faceUp ? kFaceUp : 0));
 }
-constexpr CardByte cardOf(int suit, int rank, bool faceUp = true) { return makeCard(suit * 13 + rank, faceUp); }
+constexpr CardByte cardOf(int suit, int rank, bool faceUp = true) {
+  return makeCard(suit * 13 + rank, faceUp);
+}
 
 // What kind of piece holder the game built: a pile (shows its top card: stocks, wastes, foundations,
 // cells), a waste that fans its top three, or a fanned column.

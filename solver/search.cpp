@@ -28,7 +28,9 @@ constexpr std::uint64_t kClockEvery = 1024;
 constexpr std::size_t kVisitedShareNum = 3;
 constexpr std::size_t kVisitedShareDen = 4;
 
-double since(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
+double since(Clock::time_point t0) {
+  return std::chrono::duration<double>(Clock::now() - t0).count();
+}
 
 // The moves to try at a position, best first: the forced move alone when there is one.
 void movesToTry(const Family& family, const Position& p, const Move* previous, MoveList& out) {
@@ -43,7 +45,8 @@ void movesToTry(const Family& family, const Position& p, const Move* previous, M
   std::vector<std::pair<int, Move>> ranked;
   ranked.reserve(out.size());
   for (const Move& m : out) ranked.emplace_back(family.priority(p, m), m);
-  std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  std::stable_sort(ranked.begin(), ranked.end(),
+                   [](const auto& a, const auto& b) { return a.first > b.first; });
   for (std::size_t i = 0; i < out.size(); ++i) out[i] = ranked[i].second;
 }
 
@@ -141,12 +144,29 @@ Result bestFirst(const Family& family, const Position& start, const Limits& limi
   Position p = start;
   std::vector<Move> path;
   MoveList moves;
+  // The node `p` stands for, as the chain of node ids from the root, with what undoes each step.
+  std::vector<std::uint32_t> here;
+  std::vector<Undo> hereUndo;
+  std::vector<std::uint32_t> chain;
+  // Moves `p` to node `id`: back to the nearest ancestor the two share, then forward. Best-first mostly
+  // goes on from a node near the last one, so this is short.
   auto rebuild = [&](std::uint32_t id) {
+    chain.clear();
+    for (std::uint32_t at = id; at != kRoot; at = nodes[at].parent) chain.push_back(at);
+    std::reverse(chain.begin(), chain.end());
+    std::size_t shared = 0;
+    while (shared < here.size() && shared < chain.size() && here[shared] == chain[shared]) ++shared;
+    while (here.size() > shared) {
+      family.undo(p, nodes[here.back()].move, hereUndo.back());
+      here.pop_back();
+      hereUndo.pop_back();
+    }
+    for (std::size_t k = shared; k < chain.size(); ++k) {
+      hereUndo.push_back(family.apply(p, nodes[chain[k]].move));
+      here.push_back(chain[k]);
+    }
     path.clear();
-    for (std::uint32_t at = id; at != kRoot; at = nodes[at].parent) path.push_back(nodes[at].move);
-    std::reverse(path.begin(), path.end());
-    p = start;
-    for (const Move& m : path) family.apply(p, m);
+    for (std::uint32_t at : here) path.push_back(nodes[at].move);
   };
   auto bytes = [&] {
     return visited.bytes() + nodes.capacity() * sizeof(Node) + open.size() * sizeof(Entry) * 2;
@@ -167,7 +187,7 @@ Result bestFirst(const Family& family, const Position& start, const Limits& limi
       const Undo u = family.apply(p, m);
       ++result.nodes;
       if (family.won(p)) {
-        rebuild(id);
+        // `p` already stands for node `id`: its path is the solution so far.
         result.solution = path;
         result.solution.push_back(m);
         return true;

@@ -83,7 +83,11 @@ void TarrowSolitaire::remakeGameView() {
   gameSeconds_ = seconds;
   moveCounter_ = moves;
   gameTimerRunning_ = timer;
-  if (currentGame_->loadGame()) currentGame_->undoActionFinished();
+  // The position comes back laid out at once, as a deal is.
+  setTimeMultiplier(0);
+  const bool loaded = currentGame_->loadGame();
+  setTimeMultiplier(1);
+  if (loaded) currentGame_->undoActionFinished();
   updateScores();
   updateCanPlay();
 }

@@ -167,7 +167,11 @@ bool TarrowSolitaire::init() {
   if (resumable) {
     // A game that loaded is kept whatever the variant's repair hook answers: some variants answer
     // false when nothing needed repairing.
-    if (currentGame_->loadGame()) {
+    // The saved position is laid out at once, as a deal is: no column glides into its squeeze after.
+    setTimeMultiplier(0);
+    const bool loaded = currentGame_->loadGame();
+    setTimeMultiplier(1);
+    if (loaded) {
       currentGame_->undoActionFinished();
       updateScores();
       updateCanPlay();

@@ -57,21 +57,13 @@ cpu_ns() { awk '{ s += $1 } END { printf "%.0f\n", s }' /proc/"$1"/task/*/scheds
 peak_kb() { awk '/^VmHWM/ { print $2 }' /proc/"$1"/status; }
 percent() { awk -v a="$1" -v b="$2" -v s="$3" 'BEGIN { printf "%.2f", (b - a) / (s * 1e9) * 100 }'; }
 
-# A data directory whose table shows wallpaper $1 (2..7 still, 0 and 1 animated).
+# A fresh data directory whose table shows wallpaper $1 (2..7 still, 0 and 1 animated): a settings store
+# in the text form holding only the wallpaper statistic, which every version reads (newer ones import it).
 prepare_data() {
-  local dir=$work/data-$2 bin=$3
+  local dir=$work/data-$2
+  rm -rf "$dir"
   mkdir -p "$dir"
-  echo quit | "$bin" --data-dir "$dir" --headless --size 1280x800 --script - >/dev/null 2>&1 || true
-  python3 - "$dir/settings.store" "$1" <<'EOF'
-import sys
-path, wallpaper = sys.argv[1], sys.argv[2]
-lines = open(path, encoding="latin-1").read().split("\n")
-if not lines or lines[0] != "tarrow-settings 1":
-    sys.exit("the settings store is not in the text form this script knows: wallpaper left as it is")
-body = [l for l in lines[1:] if l and not l.startswith("end ") and not l.startswith("frrank\t")]
-body.append("frrank\t" + wallpaper)
-open(path, "w", encoding="latin-1").write("\n".join(["tarrow-settings 1"] + body + ["end %d" % len(body), ""]))
-EOF
+  printf 'tarrow-settings 1\nfrrank\t%s\nend 1\n' "$1" >"$dir/settings.store"
   echo "$dir"
 }
 
@@ -149,8 +141,8 @@ for round in $(seq 1 "$rounds"); do
   for entry in "${programs[@]}"; do
     label=${entry%%=*}
     bin=${entry#*=}
-    still=$(prepare_data 3 "$label-still" "$bin")
-    animated=$(prepare_data 1 "$label-animated" "$bin")
+    still=$(prepare_data 3 "$label-still")
+    animated=$(prepare_data 1 "$label-animated")
     # Klondike's seventh column: its face-up top card goes to the empty felt below and flies back.
     windowed_run "$label still" "Tarrow Solitaire" 0.855 0.60 0.50 0.85 \
       env TARROW_STARTUP_TIMING=1 "$bin" --data-dir "$still" --size 1280x800

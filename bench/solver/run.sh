@@ -11,7 +11,7 @@ deals=${2:-1000}
 seconds=${3:-2}
 shift $(( $# < 3 ? $# : 3 ))
 solver="$build/app/tarrow-solver"
-jobs=$(nproc)
+jobs=${JOBS:-$(nproc)}
 seed=${SEED:-20261224}
 games=("$@")
 if [ ${#games[@]} -eq 0 ]; then
@@ -22,7 +22,7 @@ fi
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 export SDL_AUDIODRIVER=dummy
-printf '%-4s %-24s %8s %8s %8s %10s %10s %12s %8s\n' game name decided won gaveup median_ms p99_ms nodes_per_s deals/s
+printf '%-4s %-1s %8s %8s %8s %10s %10s %12s %8s\n' game name decided won gaveup median_ms p99_ms nodes_per_s deals/s
 for g in "${games[@]}"; do
   if ! "$solver" --game "$g" --deals "$deals" --seed "$seed" --time-limit "$seconds" --jobs "$jobs" --json \
       > "$out/$g.json" 2> "$out/$g.err"; then
@@ -43,8 +43,8 @@ def pct(p):
 n = len(deals)
 won = sum(d["verdict"] == "won" for d in deals)
 lost = sum(d["verdict"] == "lost" for d in deals)
-name = {0: "Klondike 3", 1: "Klondike 1", 3: "Freecell"}.get(int(sys.argv[2]), "")
-print("%-4s %-24s %7.1f%% %7.1f%% %8d %10.1f %10.1f %12.0f %8.1f" % (
+name = ""
+print("%-4s %-1s %7.1f%% %7.1f%% %8d %10.1f %10.1f %12.0f %8.1f" % (
     sys.argv[2], name, 100.0 * (won + lost) / n, 100.0 * won / n, n - won - lost, pct(0.5), pct(0.99),
     summary["nodes_per_second"], summary["deals_per_second"]))
 if summary.get("replay_faults"):

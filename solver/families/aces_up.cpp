@@ -81,8 +81,8 @@ class AcesUpFamily final : public Family {
     // once the stock is empty, and with cards to deal only for where they fall: keep it then.
     if (m.from != stock_ && p.pile(m.from).size == 1 && p.pile(stock_).empty()) return true;
     // Straight back into the column it just left (that column is empty again).
-    return previous && previous->action == Action::kDrag && previous->to == m.from && previous->from == m.to &&
-           m.from != stock_ && previous->from != stock_;
+    return previous && previous->action == Action::kDrag && previous->to == m.from &&
+           previous->from == m.to && m.from != stock_ && previous->from != stock_;
   }
 
   int priority(const Position& p, const Move& m) const override {

@@ -31,8 +31,8 @@ class BisleyFamily final : public Family {
       const CardByte card = pile.top();
       for (int to : targets(p, card)) {
         if (to == static_cast<int>(from)) continue;
-        out.push_back(Move{Action::kDrag, static_cast<std::uint8_t>(from), static_cast<std::uint8_t>(pile.size - 1),
-                           static_cast<std::uint8_t>(to), 1});
+        out.push_back(Move{Action::kDrag, static_cast<std::uint8_t>(from),
+                           static_cast<std::uint8_t>(pile.size - 1), static_cast<std::uint8_t>(to), 1});
       }
     }
   }
@@ -42,7 +42,9 @@ class BisleyFamily final : public Family {
     return {};
   }
 
-  void undo(Position& p, const Move& m, const Undo&) const override { p.pile(m.from).push(p.pile(m.to).pop()); }
+  void undo(Position& p, const Move& m, const Undo&) const override {
+    p.pile(m.from).push(p.pile(m.to).pop());
+  }
 
   bool won(const Position& p) const override {
     for (int i = 0; i < kSuits; ++i) {
@@ -101,8 +103,9 @@ class BisleyFamily final : public Family {
     std::vector<int> out;
     for (int a : aceHomes_) {
       const Pile& home = p.pile(a);
-      const bool takes = home.empty() ? rankOf(card) == 1
-                                      : suitOf(home.top()) == suitOf(card) && rankOf(card) == rankOf(home.top()) + 1;
+      const bool takes = home.empty()
+                             ? rankOf(card) == 1
+                             : suitOf(home.top()) == suitOf(card) && rankOf(card) == rankOf(home.top()) + 1;
       if (takes) out.push_back(a);
     }
     for (int s = 0; s < kSuits; ++s) {
@@ -115,7 +118,8 @@ class BisleyFamily final : public Family {
     for (int c : columns_) {
       const Pile& column = p.pile(c);
       if (column.empty() || suitOf(column.top()) != suitOf(card)) continue;
-      if (rankOf(column.top()) == rankOf(card) + 1 || rankOf(column.top()) + 1 == rankOf(card)) out.push_back(c);
+      if (rankOf(column.top()) == rankOf(card) + 1 || rankOf(column.top()) + 1 == rankOf(card))
+        out.push_back(c);
     }
     return out;
   }

@@ -30,10 +30,7 @@ enum RefillFlags : std::uint8_t {
 class CanfieldRules final : public Family {
  public:
   CanfieldRules(const Table& t, int deal)
-      : deal_(deal),
-        foundations_(t.withRole(roles::kFoundation)),
-        columns_(t.withRole(roles::kTableau)),
-        cards_(t.cardCount()) {
+      : deal_(deal), foundations_(t.withRole(roles::kFoundation)), columns_(t.withRole(roles::kTableau)) {
     const std::vector<int> stock = t.withRole(roles::kStock);
     const std::vector<int> waste = t.withRole(roles::kCanfieldWaste);
     const std::vector<int> reserve = t.withRole(roles::kReserve);
@@ -84,8 +81,9 @@ class CanfieldRules final : public Family {
     }
     const Pile& stock = p.pile(stock_);
     if (!stock.empty()) {
-      out.push_back(Move{Action::kTapCard, static_cast<std::uint8_t>(stock_), static_cast<std::uint8_t>(stock.size - 1),
-                         static_cast<std::uint8_t>(waste_), static_cast<std::uint8_t>(std::min<int>(deal_, stock.size))});
+      out.push_back(Move{Action::kTapCard, static_cast<std::uint8_t>(stock_),
+                         static_cast<std::uint8_t>(stock.size - 1), static_cast<std::uint8_t>(waste_),
+                         static_cast<std::uint8_t>(std::min<int>(deal_, stock.size))});
     } else if (!p.pile(waste_).empty()) {
       out.push_back(Move{Action::kTapHolder, static_cast<std::uint8_t>(stock_), 0, 0, 0});
     }
@@ -167,16 +165,19 @@ class CanfieldRules final : public Family {
       stock.push(static_cast<CardByte>(u.saved[0]));
     }
     if (u.flags & kFromWaste) waste.push(from.pop());
-    if (u.flags & kReserveTurned) reserve.at(reserve.size - 1) = static_cast<CardByte>(reserve.top() & ~kFaceUp);
+    if (u.flags & kReserveTurned)
+      reserve.at(reserve.size - 1) = static_cast<CardByte>(reserve.top() & ~kFaceUp);
     if (u.flags & kFromReserve) reserve.push(from.pop());
     for (int k = to.size - u.cards; k < to.size; ++k) from.push(to.at(k));
     to.size = static_cast<std::uint8_t>(to.size - u.cards);
   }
 
+  // Every foundation holds a whole suit. With two packs a foundation that turns the corner may go on
+  // with the suit's second copy, and then the pack is all home without the game being won.
   bool won(const Position& p) const override {
-    int home = 0;
-    for (int f : foundations_) home += p.pile(f).size;
-    return home == cards_;
+    for (int f : foundations_)
+      if (p.pile(f).size < 13) return false;
+    return true;
   }
 
   std::vector<std::vector<int>> interchangeable() const override { return {foundations_}; }
@@ -289,7 +290,6 @@ class CanfieldRules final : public Family {
   int reserve_ = -1;
   std::vector<int> foundations_;
   std::vector<int> columns_;
-  int cards_;
 };
 
 std::unique_ptr<Family> make(const Table& t, std::string& error) {

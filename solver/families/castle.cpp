@@ -42,7 +42,9 @@ class CastleFamily final : public Family {
     return {};
   }
 
-  void undo(Position& p, const Move& m, const Undo&) const override { p.pile(m.from).push(p.pile(m.to).pop()); }
+  void undo(Position& p, const Move& m, const Undo&) const override {
+    p.pile(m.from).push(p.pile(m.to).pop());
+  }
 
   bool won(const Position& p) const override {
     for (int f : foundations_)
@@ -139,7 +141,9 @@ class CastleFamily final : public Family {
     return all;
   }
   bool isRow(int h) const { return std::find(rows_.begin(), rows_.end(), h) != rows_.end(); }
-  bool isFoundation(int h) const { return std::find(foundations_.begin(), foundations_.end(), h) != foundations_.end(); }
+  bool isFoundation(int h) const {
+    return std::find(foundations_.begin(), foundations_.end(), h) != foundations_.end();
+  }
 
   static bool foundationTakes(const Pile& foundation, CardByte card) {
     if (foundation.empty()) return rankOf(card) == 1;
@@ -168,7 +172,8 @@ std::unique_ptr<Family> makeCastle(const Table& table, std::string& error) {
   return std::make_unique<CastleFamily>(fortress, std::move(foundations), std::move(rows));
 }
 
-[[maybe_unused]] const bool kRegistered = registerFamily({kBeleagueredCastle, kFortress}, "castle", makeCastle);
+[[maybe_unused]] const bool kRegistered =
+    registerFamily({kBeleagueredCastle, kFortress}, "castle", makeCastle);
 
 }  // namespace
 }  // namespace solver

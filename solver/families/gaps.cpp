@@ -54,7 +54,8 @@ class GapsFamily final : public Family {
                            static_cast<std::uint8_t>(cells_[static_cast<std::size_t>(u)]), 1});
       }
     }
-    if (p.redealsLeft != 0) out.push_back(Move{Action::kTapHolder, static_cast<std::uint8_t>(stock_), 0, 0, 0});
+    if (p.redealsLeft != 0)
+      out.push_back(Move{Action::kTapHolder, static_cast<std::uint8_t>(stock_), 0, 0, 0});
   }
 
   Undo apply(Position& p, const Move& m) const override {
@@ -92,7 +93,8 @@ class GapsFamily final : public Family {
     // Taking a card out of a finished run undoes progress.
     if (from % kColumns < prefix(p, from / kColumns)) score -= 200;
     // A gap opened right of a king is dead.
-    if (from % kColumns != 0 && !cell(p, from - 1).empty() && rankOf(cell(p, from - 1).top()) == kKing) score -= 30;
+    if (from % kColumns != 0 && !cell(p, from - 1).empty() && rankOf(cell(p, from - 1).top()) == kKing)
+      score -= 30;
     return score;
   }
 
@@ -104,7 +106,8 @@ class GapsFamily final : public Family {
       if (c % kColumns == 0) continue;
       const Pile& a = cell(p, c - 1);
       const Pile& b = cell(p, c);
-      if (!a.empty() && !b.empty() && suitOf(a.top()) == suitOf(b.top()) && rankOf(b.top()) == rankOf(a.top()) + 1)
+      if (!a.empty() && !b.empty() && suitOf(a.top()) == suitOf(b.top()) &&
+          rankOf(b.top()) == rankOf(a.top()) + 1)
         s += 3;
     }
     return s + p.redealsLeft * 5;
@@ -172,7 +175,8 @@ class GapsFamily final : public Family {
   void unredeal(Position& p, const Undo& u) const {
     if (u.flags & kCountedRedeal) ++p.redealsLeft;
     std::uint64_t gaps = 0;
-    for (int k = 0; k < 4; ++k) gaps |= static_cast<std::uint64_t>(static_cast<std::uint16_t>(u.saved[k])) << (16 * k);
+    for (int k = 0; k < 4; ++k)
+      gaps |= static_cast<std::uint64_t>(static_cast<std::uint16_t>(u.saved[k])) << (16 * k);
     std::array<bool, kCells> wasGap{};
     for (int k = 0; k < u.cards && k < kGapCount; ++k) wasGap[(gaps >> (kGapBits * k)) & 63u] = true;
     std::array<int, kRows> run{};
@@ -185,7 +189,8 @@ class GapsFamily final : public Family {
     }
     std::size_t next = 0;
     for (int i = 0; i < kCells && next < dealt.size(); ++i) {
-      if (i % kColumns < run[static_cast<std::size_t>(i / kColumns)] || wasGap[static_cast<std::size_t>(i)]) continue;
+      if (i % kColumns < run[static_cast<std::size_t>(i / kColumns)] || wasGap[static_cast<std::size_t>(i)])
+        continue;
       cell(p, i).push(dealt[next++]);
     }
   }

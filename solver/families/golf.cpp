@@ -26,7 +26,8 @@ struct Covers {
 };
 
 Covers triPeaksCovers(int slot) {
-  static constexpr int kUpper[9][2] = {{3, 4}, {5, 6}, {7, 8}, {9, 10}, {10, 11}, {12, 13}, {13, 14}, {15, 16}, {16, 17}};
+  static constexpr int kUpper[9][2] = {{3, 4},   {5, 6},   {7, 8},   {9, 10}, {10, 11},
+                                       {12, 13}, {13, 14}, {15, 16}, {16, 17}};
   if (slot < 0 || slot >= 18) return {};
   if (slot < 9) return {kUpper[slot][0], kUpper[slot][1]};
   return {slot + 9, slot + 10};
@@ -49,7 +50,10 @@ Covers pyramidCovers(int slot) {
 class GolfFamily final : public Family {
  public:
   GolfFamily(Layout layout, bool aroundCorner, int stock, int waste, std::vector<int> layoutHolders)
-      : layout_(layout), aroundCorner_(aroundCorner), stock_(stock), waste_(waste),
+      : layout_(layout),
+        aroundCorner_(aroundCorner),
+        stock_(stock),
+        waste_(waste),
         piles_(std::move(layoutHolders)) {
     if (layout_ == Layout::kColumns) return;
     for (int s = 0; s < kSlots; ++s) {
@@ -65,8 +69,8 @@ class GolfFamily final : public Family {
         const int h = piles_[i];
         const Pile& pile = p.pile(h);
         if (pile.empty() || !free(p, i) || !wasteTakes(waste.top(), pile.top())) continue;
-        out.push_back(Move{Action::kDrag, static_cast<std::uint8_t>(h), static_cast<std::uint8_t>(pile.size - 1),
-                           static_cast<std::uint8_t>(waste_), 1});
+        out.push_back(Move{Action::kDrag, static_cast<std::uint8_t>(h),
+                           static_cast<std::uint8_t>(pile.size - 1), static_cast<std::uint8_t>(waste_), 1});
       }
     }
     const Pile& stock = p.pile(stock_);

@@ -72,8 +72,9 @@ class KlondikeRules : public Family {
     const Pile& stock = p.pile(stock_);
     const Pile& waste = p.pile(waste_);
     if (!stock.empty()) {
-      out.push_back(Move{Action::kTapCard, static_cast<std::uint8_t>(stock_), static_cast<std::uint8_t>(stock.size - 1),
-                         static_cast<std::uint8_t>(waste_), static_cast<std::uint8_t>(std::min<int>(deal_, stock.size))});
+      out.push_back(Move{Action::kTapCard, static_cast<std::uint8_t>(stock_),
+                         static_cast<std::uint8_t>(stock.size - 1), static_cast<std::uint8_t>(waste_),
+                         static_cast<std::uint8_t>(std::min<int>(deal_, stock.size))});
     } else if (p.redealsLeft != 0 && (!waste.empty() || p.redealsLeft > 0)) {
       out.push_back(Move{Action::kTapHolder, static_cast<std::uint8_t>(stock_), 0, 0, 0});
     }
@@ -173,8 +174,9 @@ class KlondikeRules : public Family {
     for (int k = 0; k < m.prelude; ++k) {
       const Pile& stock = q.pile(stock_);
       if (!stock.empty()) {
-        out.push_back(Move{Action::kTapCard, static_cast<std::uint8_t>(stock_), static_cast<std::uint8_t>(stock.size - 1),
-                           static_cast<std::uint8_t>(waste_), static_cast<std::uint8_t>(std::min<int>(deal_, stock.size))});
+        out.push_back(Move{Action::kTapCard, static_cast<std::uint8_t>(stock_),
+                           static_cast<std::uint8_t>(stock.size - 1), static_cast<std::uint8_t>(waste_),
+                           static_cast<std::uint8_t>(std::min<int>(deal_, stock.size))});
       } else {
         out.push_back(Move{Action::kTapHolder, static_cast<std::uint8_t>(stock_), 0, 0, 0});
       }
@@ -310,7 +312,8 @@ class KlondikeRules : public Family {
     Pile& stock = p.pile(stock_);
     Pile& waste = p.pile(waste_);
     if (!stock.empty()) {
-      for (int n = 0; n < deal_ && !stock.empty(); ++n) waste.push(static_cast<CardByte>(stock.pop() | kFaceUp));
+      for (int n = 0; n < deal_ && !stock.empty(); ++n)
+        waste.push(static_cast<CardByte>(stock.pop() | kFaceUp));
       return true;
     }
     if (p.redealsLeft == 0 || waste.empty()) return false;
@@ -325,11 +328,14 @@ class KlondikeRules : public Family {
     Pile& waste = p.pile(waste_);
     std::array<CardByte, Pile::kCapacity> all{};
     int n = 0;
-    for (int i = 0; i < waste.size; ++i) all[static_cast<std::size_t>(n++)] = static_cast<CardByte>(waste.at(i) & ~kFaceUp);
-    for (int i = stock.size - 1; i >= 0; --i) all[static_cast<std::size_t>(n++)] = static_cast<CardByte>(stock.at(i) & ~kFaceUp);
+    for (int i = 0; i < waste.size; ++i)
+      all[static_cast<std::size_t>(n++)] = static_cast<CardByte>(waste.at(i) & ~kFaceUp);
+    for (int i = stock.size - 1; i >= 0; --i)
+      all[static_cast<std::size_t>(n++)] = static_cast<CardByte>(stock.at(i) & ~kFaceUp);
     waste.size = 0;
     stock.size = 0;
-    for (int i = 0; i < wasteSize; ++i) waste.push(static_cast<CardByte>(all[static_cast<std::size_t>(i)] | kFaceUp));
+    for (int i = 0; i < wasteSize; ++i)
+      waste.push(static_cast<CardByte>(all[static_cast<std::size_t>(i)] | kFaceUp));
     for (int i = n - 1; i >= wasteSize; --i) stock.push(all[static_cast<std::size_t>(i)]);
   }
 

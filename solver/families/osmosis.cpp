@@ -54,14 +54,15 @@ class OsmosisFamily final : public Family {
       if (pile.empty()) continue;
       for (int r = 0; r < kRows; ++r) {
         if (!rowTakes(p, r, pile.top())) continue;
-        out.push_back(Move{Action::kDrag, static_cast<std::uint8_t>(from), static_cast<std::uint8_t>(pile.size - 1),
+        out.push_back(Move{Action::kDrag, static_cast<std::uint8_t>(from),
+                           static_cast<std::uint8_t>(pile.size - 1),
                            static_cast<std::uint8_t>(rows_[static_cast<std::size_t>(r)]), 1});
       }
     }
     const Pile& stock = p.pile(stock_);
     if (!stock.empty()) {
-      out.push_back(Move{Action::kTapCard, static_cast<std::uint8_t>(stock_), static_cast<std::uint8_t>(stock.size - 1),
-                         static_cast<std::uint8_t>(waste_), 1});
+      out.push_back(Move{Action::kTapCard, static_cast<std::uint8_t>(stock_),
+                         static_cast<std::uint8_t>(stock.size - 1), static_cast<std::uint8_t>(waste_), 1});
     } else if (redealAllowed(p) && (!p.pile(waste_).empty() || p.redealsLeft > 0)) {
       out.push_back(Move{Action::kTapHolder, static_cast<std::uint8_t>(stock_), 0, 0, 0});
     }
@@ -215,8 +216,8 @@ std::unique_ptr<Family> makeOsmosis(const Table& table, std::string& error) {
     error = "the holders are not an Osmosis table";
     return nullptr;
   }
-  return std::make_unique<OsmosisFamily>(table.game == kOsmosisByTheBook, stocks[0], wastes[0], std::move(reserves),
-                                         std::move(rows));
+  return std::make_unique<OsmosisFamily>(table.game == kOsmosisByTheBook, stocks[0], wastes[0],
+                                         std::move(reserves), std::move(rows));
 }
 
 [[maybe_unused]] const bool kRegistered =

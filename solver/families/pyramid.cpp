@@ -42,7 +42,8 @@ class PyramidFamily final : public Family {
       const CardByte card = from.top();
       const auto index = static_cast<std::uint8_t>(from.size - 1);
       if (rankOf(card) == kKing) {
-        out.push_back(Move{Action::kDrag, static_cast<std::uint8_t>(a), index, static_cast<std::uint8_t>(discard_), 1});
+        out.push_back(
+            Move{Action::kDrag, static_cast<std::uint8_t>(a), index, static_cast<std::uint8_t>(discard_), 1});
         continue;
       }
       // Dropped on its partner, which must be free while the card is lifted: a card may pair with the
@@ -51,13 +52,14 @@ class PyramidFamily final : public Family {
         const int b = static_cast<int>(t);
         if (b == a || b == discard_ || p.pile(b).empty() || !freeWithout(p, b, a)) continue;
         if (rankOf(p.pile(b).top()) + rankOf(card) != kKing) continue;
-        out.push_back(Move{Action::kDrag, static_cast<std::uint8_t>(a), index, static_cast<std::uint8_t>(b), 1});
+        out.push_back(
+            Move{Action::kDrag, static_cast<std::uint8_t>(a), index, static_cast<std::uint8_t>(b), 1});
       }
     }
     const Pile& stock = p.pile(stock_);
     if (!stock.empty() && rankOf(stock.top()) != kKing) {
-      out.push_back(Move{Action::kTapCard, static_cast<std::uint8_t>(stock_), static_cast<std::uint8_t>(stock.size - 1),
-                         static_cast<std::uint8_t>(waste_), 1});
+      out.push_back(Move{Action::kTapCard, static_cast<std::uint8_t>(stock_),
+                         static_cast<std::uint8_t>(stock.size - 1), static_cast<std::uint8_t>(waste_), 1});
     }
     if (canRedeal(p)) out.push_back(Move{Action::kTapHolder, static_cast<std::uint8_t>(stock_), 0, 0, 0});
   }
@@ -170,7 +172,8 @@ class PyramidFamily final : public Family {
   bool slotFree(const Position& p, std::size_t s) const {
     if (static_cast<int>(s) >= kFirstBottomSlot) return true;
     const auto [a, b] = covers_[s];
-    return p.pile(slots_[static_cast<std::size_t>(a)]).empty() && p.pile(slots_[static_cast<std::size_t>(b)]).empty();
+    return p.pile(slots_[static_cast<std::size_t>(a)]).empty() &&
+           p.pile(slots_[static_cast<std::size_t>(b)]).empty();
   }
 
   // Whether holder h's top card is free when holder `lifted` is taken to be empty (-1: none is).

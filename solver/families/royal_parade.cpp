@@ -26,7 +26,11 @@ constexpr int kAllCards = 104;
 class RoyalParadeFamily final : public Family {
  public:
   RoyalParadeFamily(bool suited, int stock, int aces, std::vector<int> places, std::vector<int> reserves)
-      : suited_(suited), stock_(stock), aces_(aces), places_(std::move(places)), reserves_(std::move(reserves)) {}
+      : suited_(suited),
+        stock_(stock),
+        aces_(aces),
+        places_(std::move(places)),
+        reserves_(std::move(reserves)) {}
 
   void legalMoves(const Position& p, MoveList& out) const override {
     auto add = [&](int from, int to) {
@@ -48,8 +52,8 @@ class RoyalParadeFamily final : public Family {
     }
     const Pile& stock = p.pile(stock_);
     if (!stock.empty())
-      out.push_back(Move{Action::kTapCard, static_cast<std::uint8_t>(stock_), static_cast<std::uint8_t>(stock.size - 1),
-                         0, 0});
+      out.push_back(Move{Action::kTapCard, static_cast<std::uint8_t>(stock_),
+                         static_cast<std::uint8_t>(stock.size - 1), 0, 0});
   }
 
   Undo apply(Position& p, const Move& m) const override {
@@ -170,8 +174,8 @@ std::unique_ptr<Family> makeRoyalParade(const Table& table, std::string& error) 
     error = "the holders are not a Royal Parade table";
     return nullptr;
   }
-  return std::make_unique<RoyalParadeFamily>(table.game == kRoyalParadeSuited, stocks[0], aces[0], std::move(places),
-                                             std::move(reserves));
+  return std::make_unique<RoyalParadeFamily>(table.game == kRoyalParadeSuited, stocks[0], aces[0],
+                                             std::move(places), std::move(reserves));
 }
 
 [[maybe_unused]] const bool kRegistered =

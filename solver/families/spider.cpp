@@ -44,8 +44,11 @@ constexpr int kHomeWidth = 3;
 
 class SpiderFamily final : public Family {
  public:
-  SpiderFamily(int stock, std::vector<int> foundations, std::vector<int> columns)
-      : stock_(stock), foundations_(std::move(foundations)), columns_(std::move(columns)) {}
+  SpiderFamily(int stock, std::vector<int> foundations, std::vector<int> columns, bool depthFirst)
+      : stock_(stock),
+        foundations_(std::move(foundations)),
+        columns_(std::move(columns)),
+        depthFirst_(depthFirst) {}
 
   void legalMoves(const Position& p, MoveList& out) const override {
     const int n = static_cast<int>(columns_.size());
@@ -69,7 +72,8 @@ class SpiderFamily final : public Family {
       // A tap on a face-down top card that no column takes turns it over (a tap that does find a
       // column moves it there, as a drag does).
       if (!isFaceUp(pile.top()) && !anyColumnTakes(p, h, pile.top()))
-        out.push_back(Move{Action::kTapCard, static_cast<std::uint8_t>(h), static_cast<std::uint8_t>(top), 0, 0});
+        out.push_back(
+            Move{Action::kTapCard, static_cast<std::uint8_t>(h), static_cast<std::uint8_t>(top), 0, 0});
     }
     // A foundation's top card may be taken back onto a column.
     for (int f : foundations_) {
@@ -163,12 +167,16 @@ class SpiderFamily final : public Family {
     const CardByte card = from.at(from.size - m.count);
     int score = 0;
     const int left = from.size - m.count;
-    if (left == 0) score += 30;
-    else if (!isFaceUp(from.at(left - 1))) score += 40;
+    if (left == 0)
+      score += 30;
+    else if (!isFaceUp(from.at(left - 1)))
+      score += 40;
     else if (suitOf(from.at(left - 1)) == suitOf(card) && rankOf(from.at(left - 1)) == rankOf(card) + 1)
       score -= 60;  // breaks a run of one suit
-    if (to.empty()) score -= 20;
-    else if (suitOf(to.top()) == suitOf(card)) score += 50;
+    if (to.empty())
+      score -= 20;
+    else if (suitOf(to.top()) == suitOf(card))
+      score += 50;
     return score;
   }
 
@@ -195,7 +203,11 @@ class SpiderFamily final : public Family {
     return s;
   }
 
-  SearchStyle style() const override { return SearchStyle::kBestFirst; }
+  // Measured on the same deals with the same node budget: best-first wins far more one-suit deals,
+  // depth-first in the move order more two-suit ones.
+  SearchStyle style() const override {
+    return depthFirst_ ? SearchStyle::kDepthFirst : SearchStyle::kBestFirst;
+  }
 
  private:
   bool isColumn(int h) const { return std::find(columns_.begin(), columns_.end(), h) != columns_.end(); }
@@ -309,6 +321,7 @@ class SpiderFamily final : public Family {
   int stock_;
   std::vector<int> foundations_;
   std::vector<int> columns_;
+  bool depthFirst_;
 };
 
 std::unique_ptr<Family> makeSpider(const Table& table, std::string& error) {
@@ -321,7 +334,8 @@ std::unique_ptr<Family> makeSpider(const Table& table, std::string& error) {
     error = "the holders are not a Spider table";
     return nullptr;
   }
-  return std::make_unique<SpiderFamily>(mrsMop ? -1 : stocks[0], std::move(foundations), std::move(columns));
+  return std::make_unique<SpiderFamily>(mrsMop ? -1 : stocks[0], std::move(foundations), std::move(columns),
+                                        table.game == kSpider2Suit);
 }
 
 [[maybe_unused]] const bool kRegistered =

@@ -316,8 +316,10 @@ std::string HeadlessGame::scriptLine(const Move& move) const {
   std::ostringstream out;
   if (move.action == Action::kTapHolder) {
     eng::Vec2 at;
-    BitHolder* holder = move.from < BitHolder::getNumberBits() ? BitHolder::getUndoBitFor(move.from) : nullptr;
-    if (!holder || !holderPoint(holder, at)) return "# holder " + std::to_string(move.from) + " cannot be reached";
+    BitHolder* holder =
+        move.from < BitHolder::getNumberBits() ? BitHolder::getUndoBitFor(move.from) : nullptr;
+    if (!holder || !holderPoint(holder, at))
+      return "# holder " + std::to_string(move.from) + " cannot be reached";
     out << "tap " << std::lround(at.x) << ' ' << std::lround(at.y);
     return out.str();
   }

@@ -9,6 +9,7 @@
 
 namespace solver {
 
+class Family;
 class HeadlessGame;
 
 struct Replay {
@@ -35,6 +36,9 @@ std::string dealScript(const std::string& deal, const Replay& replay);
 
 // Loads `deal` into `game` (already started with the deal's catalogue index) and plays the moves,
 // ending with checkForWinner().
-Replay replaySolution(HeadlessGame& game, const std::string& deal, const std::vector<Move>& moves);
+// With a family, the solver's own position is stepped alongside and the first move after which the
+// game's table differs from it is named.
+Replay replaySolution(HeadlessGame& game, const std::string& deal, const std::vector<Move>& moves,
+                      const Family* family = nullptr);
 
 }  // namespace solver

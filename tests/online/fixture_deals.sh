@@ -14,11 +14,12 @@ served=$(seq 0 53 | grep -vx 45)
   for g in $served; do
     for _ in $(seq 1 "$per_game"); do
       echo "game $g"
-      echo "print game"
       echo "print state"
+      # The entry asked for, not the game it deals (some entries deal another game).
+      echo "$g" >>"$work/asked"
     done
   done
   echo quit
 } >"$work/script"
 SDL_AUDIODRIVER=dummy "$game_bin" --headless --data-dir "$work/data" --script "$work/script" >"$work/out"
-paste - - <"$work/out" | awk '{ n++; printf "{\"game\":%d,\"deal\":\"%s\",\"moves\":%d,\"score\":%d,\"script\":[]}\n", $1, $2, 40 + (n * 37) % 160, 500 + (n * 53) % 2000 }' >"$out"
+paste "$work/asked" "$work/out" | awk '{ n++; printf "{\"game\":%d,\"deal\":\"%s\",\"moves\":%d,\"score\":%d,\"script\":[]}\n", $1, $2, 40 + (n * 37) % 160, 500 + (n * 53) % 2000 }' >"$out"

@@ -141,6 +141,20 @@ TEST_F(StackTest, SidewaysFanIsSqueezedToItsFrameWidth) {
   }
 }
 
+// Taking a card off a squeezed column that does not yet fit unsqueezed moves none of the others.
+TEST_F(StackTest, SqueezedColumnKeepsItsFactorWhileItStillFits) {
+  TarrowSolitaire::setTimeMultiplier(0);
+  layer_->setPositionY(TarrowSolitaire::barHeight());
+  Stack* stack = column({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, 30, 400);
+  const float squeezed = stack->getShrinkFactor();
+  ASSERT_LT(squeezed, 1);
+  stack->removeBit(stack->topBit());
+  EXPECT_EQ(stack->getShrinkFactor(), squeezed);
+  stack->addBit(card(13, true));
+  stack->addBit(card(14, true));
+  EXPECT_LT(stack->getShrinkFactor(), squeezed) << "a longer fan is squeezed further";
+}
+
 TEST_F(StackTest, CompressedColumnExpandsWhenItFitsAgain) {
   TarrowSolitaire::setTimeMultiplier(0);
   Stack* stack = column({1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, 30, 350);

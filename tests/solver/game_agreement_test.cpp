@@ -29,6 +29,7 @@ std::string compareAt(solver::HeadlessGame& g, const solver::Family& family) {
   if (!solver::readState(here, g.holders(), p, error)) return "the solver cannot read " + here + ": " + error;
   if (!family.prepare(p, error)) return "the family refuses " + here + ": " + error;
   std::ostringstream out;
+  if (family.won(p) != g.won()) out << "the game and the solver differ on whether the position is won\n";
   solver::MoveList moves;
   family.legalMoves(p, moves);
   std::set<std::string> solverResults;
@@ -40,15 +41,20 @@ std::string compareAt(solver::HeadlessGame& g, const solver::Family& family) {
     }
     const solver::Undo u = family.apply(p, m);
     const std::string expected = solver::writeState(g.holders(), p);
+    const bool wonAfter = family.won(p);
     family.undo(p, m, u);
-    if (solver::writeState(g.holders(), p) != here) out << "undo of " << solver::describe(m) << " does not restore\n";
+    if (solver::writeState(g.holders(), p) != here)
+      out << "undo of " << solver::describe(m) << " does not restore\n";
     solverResults.insert(expected);
     const int turns = g.game()->getTurnCount();
     if (!g.play(m)) {
       out << "the game refuses the solver's " << solver::describe(m) << "\n";
     } else if (g.state() != expected) {
-      out << "after " << solver::describe(m) << " the game has\n  " << g.state() << "\nthe solver\n  " << expected
-          << "\n";
+      out << "after " << solver::describe(m) << " the game has\n  " << g.state() << "\nthe solver\n  "
+          << expected << "\n";
+    } else if (g.won() != wonAfter) {
+      out << "after " << solver::describe(m) << " the game " << (g.won() ? "is" : "is not")
+          << " won, the solver says " << (wonAfter ? "won" : "not won") << "\n";
     }
     while (g.game()->getTurnCount() > turns) g.undo();
   }
@@ -67,16 +73,19 @@ std::string compareAt(solver::HeadlessGame& g, const solver::Family& family) {
     const solver::Undo u = family.apply(p, m);
     const std::string expected = solver::writeState(g.holders(), p);
     family.undo(p, m, u);
-    if (solver::writeState(g.holders(), p) != here) out << "undo of the joined " << solver::describe(m) << " does not restore\n";
+    if (solver::writeState(g.holders(), p) != here)
+      out << "undo of the joined " << solver::describe(m) << " does not restore\n";
     const int turns = g.game()->getTurnCount();
     bool taken = true;
     for (const solver::Move& step : steps) taken = taken && g.play(step);
-    if (!taken || g.state() != expected) out << "the joined " << solver::describe(m) << " does not replay as its expansion\n";
+    if (!taken || g.state() != expected)
+      out << "the joined " << solver::describe(m) << " does not replay as its expansion\n";
     while (g.game()->getTurnCount() > turns) g.undo();
   }
   for (const solver::Accepted& a : solver::acceptedActions(g)) {
     if (chanceMoves.count(solver::describe(a.move))) continue;
-    if (!solverResults.count(a.after)) out << "the game takes " << solver::describe(a.move) << " the solver lacks\n";
+    if (!solverResults.count(a.after))
+      out << "the game takes " << solver::describe(a.move) << " the solver lacks\n";
   }
   if (g.state() != here) out << "the comparison left the game changed\n";
   std::string problems = out.str();
@@ -110,7 +119,8 @@ TEST_P(Agreement, SolverMovesAreTheMovesTheGameTakes) {
       ASSERT_TRUE(g.start(game));
       continue;
     }
-    const solver::Move next = accepted[std::uniform_int_distribution<std::size_t>(0, accepted.size() - 1)(rng)].move;
+    const solver::Move next =
+        accepted[std::uniform_int_distribution<std::size_t>(0, accepted.size() - 1)(rng)].move;
     ASSERT_TRUE(g.play(next)) << solver::describe(next);
   }
   EXPECT_GT(compared, 0);
@@ -124,6 +134,8 @@ std::vector<int> offeredGames() {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryGame, Agreement, ::testing::ValuesIn(offeredGames()),
-                         [](const ::testing::TestParamInfo<int>& info) { return solvertest::gameName(info.param); });
+                         [](const ::testing::TestParamInfo<int>& row) {
+                           return solvertest::gameName(row.param);
+                         });
 
 }  // namespace

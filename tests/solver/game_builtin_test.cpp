@@ -40,7 +40,8 @@ std::string field(const std::string& line, const std::string& key) {
 
 std::vector<std::string> strings(const std::string& array) {
   std::vector<std::string> out;
-  for (std::size_t at = array.find('"'); at != std::string::npos; at = array.find('"', array.find('"', at + 1) + 1))
+  for (std::size_t at = array.find('"'); at != std::string::npos;
+       at = array.find('"', array.find('"', at + 1) + 1))
     out.push_back(array.substr(at + 1, array.find('"', at + 1) - at - 1));
   return out;
 }
@@ -78,7 +79,8 @@ class BuiltIn : public ::testing::TestWithParam<int> {};
 TEST_P(BuiltIn, DealReplaysToAWinAndIsDealtFirst) {
   const int game = GetParam();
   const std::string deal = builtInDealFor(game);
-  if (deal.empty()) GTEST_SKIP() << getHumanNameForGame(game) << " has no built-in deal yet (no solver family)";
+  if (deal.empty())
+    GTEST_SKIP() << getHumanNameForGame(game) << " has no built-in deal yet (no solver family)";
   const std::map<int, Recorded> data = recorded();
   const auto it = data.find(game);
   ASSERT_NE(it, data.end()) << "no recorded solution for game " << game;
@@ -121,7 +123,9 @@ TEST_P(BuiltIn, DealReplaysToAWinAndIsDealtFirst) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryGame, BuiltIn, ::testing::ValuesIn(everyDealtGame()),
-                         [](const ::testing::TestParamInfo<int>& info) { return solvertest::gameName(info.param); });
+                         [](const ::testing::TestParamInfo<int>& row) {
+                           return solvertest::gameName(row.param);
+                         });
 
 // Zilch has none, and nothing answers outside the catalogue.
 TEST(BuiltInTable, HasNoDealForZilchOrOutsideTheCatalogue) {

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <random>
 #include <string>
@@ -34,7 +35,9 @@ class Plain final : public solver::Family {
  public:
   explicit Plain(const solver::Family& rules) : rules_(rules) {}
   bool prepare(solver::Position& p, std::string& error) const override { return rules_.prepare(p, error); }
-  void legalMoves(const solver::Position& p, solver::MoveList& out) const override { rules_.legalMoves(p, out); }
+  void legalMoves(const solver::Position& p, solver::MoveList& out) const override {
+    rules_.legalMoves(p, out);
+  }
   solver::Undo apply(solver::Position& p, const solver::Move& m) const override { return rules_.apply(p, m); }
   void undo(solver::Position& p, const solver::Move& m, const solver::Undo& u) const override {
     rules_.undo(p, m, u);
@@ -43,7 +46,9 @@ class Plain final : public solver::Family {
   bool prune(const solver::Position&, const solver::Move& m, const solver::Move*) const override {
     return rules_.resultIsChance(m);
   }
-  int priority(const solver::Position& p, const solver::Move& m) const override { return rules_.priority(p, m); }
+  int priority(const solver::Position& p, const solver::Move& m) const override {
+    return rules_.priority(p, m);
+  }
   int score(const solver::Position& p) const override { return rules_.score(p); }
   solver::SearchStyle style() const override { return rules_.style(); }
   bool lossIsProof() const override { return rules_.lossIsProof(); }
@@ -73,12 +78,18 @@ solver::Position positionOf(const Dealt& s, const std::string& deal) {
   return p;
 }
 
-solver::Limits limits(double seconds) {
+// A node budget, so that a verdict does not hang on the machine's speed; the time bound only keeps a
+// slow build (sanitizers) from running long.
+solver::Limits limits(std::uint64_t nodes) {
   solver::Limits l;
-  l.seconds = seconds;
-  l.nodes = 4'000'000;
+  l.nodes = nodes;
+  l.seconds = 120;
   return l;
 }
+constexpr std::uint64_t kDecideNodes = 4'000'000;
+constexpr std::uint64_t kPlainNodes = 1'000'000;
+constexpr std::uint64_t kCompareNodes = 300'000;
+constexpr int kOnePack = 52;
 
 // The deal's cards shuffled over the places it fills (each place keeps which way up it lies).
 std::string rearranged(const std::string& deal, std::mt19937& rng) {
@@ -91,7 +102,8 @@ std::string rearranged(const std::string& deal, std::mt19937& rng) {
     serials.push_back(deal.substr(at + kSerialAt, kSerialDigits));
   std::shuffle(serials.begin(), serials.end(), rng);
   std::string out = deal;
-  for (std::size_t k = 0; k < serials.size(); ++k) out.replace(kHeader + k * kRecord + kSerialAt, kSerialDigits, serials[k]);
+  for (std::size_t k = 0; k < serials.size(); ++k)
+    out.replace(kHeader + k * kRecord + kSerialAt, kSerialDigits, serials[k]);
   return out;
 }
 
@@ -103,13 +115,13 @@ TEST_P(FamilyDeal, AWonDealReplaysToAWinAndThePlainSearchFindsNoLoss) {
   Dealt s;
   ASSERT_NO_FATAL_FAILURE(deal(row.game, s));
   const solver::Position start = positionOf(s, row.won);
-  const solver::Result r = solver::solve(*s.family, start, limits(10));
+  const solver::Result r = solver::solve(*s.family, start, limits(kDecideNodes));
   ASSERT_EQ(r.verdict, Verdict::kWon) << "deal " << row.won;
   const solver::Replay replay = solver::replaySolution(s.game, row.won, r.solution);
-  EXPECT_TRUE(replay.won) << "after " << replay.played << " of " << r.solution.size() << " moves: " << replay.problem
-                          << "\n  deal " << row.won;
+  EXPECT_TRUE(replay.won) << "after " << replay.played << " of " << r.solution.size()
+                          << " moves: " << replay.problem << "\n  deal " << row.won;
   const Plain plain(*s.family);
-  EXPECT_NE(solver::solve(plain, start, limits(2)).verdict, Verdict::kLost) << "deal " << row.won;
+  EXPECT_NE(solver::solve(plain, start, limits(kPlainNodes)).verdict, Verdict::kLost) << "deal " << row.won;
 }
 
 TEST_P(FamilyDeal, ALostDealIsNotWonByThePlainSearch) {
@@ -118,24 +130,29 @@ TEST_P(FamilyDeal, ALostDealIsNotWonByThePlainSearch) {
   Dealt s;
   ASSERT_NO_FATAL_FAILURE(deal(row.game, s));
   const solver::Position start = positionOf(s, row.lost);
-  EXPECT_EQ(solver::solve(*s.family, start, limits(10)).verdict, Verdict::kLost) << "deal " << row.lost;
+  EXPECT_EQ(solver::solve(*s.family, start, limits(kDecideNodes)).verdict, Verdict::kLost)
+      << "deal " << row.lost;
   const Plain plain(*s.family);
-  EXPECT_NE(solver::solve(plain, start, limits(2)).verdict, Verdict::kWon) << "deal " << row.lost;
+  EXPECT_NE(solver::solve(plain, start, limits(kPlainNodes)).verdict, Verdict::kWon) << "deal " << row.lost;
 }
 
 TEST_P(FamilyDeal, RearrangedDealsGetTheSameVerdictWithAndWithoutSearchAids) {
   const solvertest::FamilyDeals& row = GetParam();
   Dealt s;
   ASSERT_NO_FATAL_FAILURE(deal(row.game, s));
-  if (!s.family->permutableDeal() || std::string(row.won).empty()) GTEST_SKIP() << "the deals of game " << row.game << " are not rearranged";
+  if (!s.family->permutableDeal() || std::string(row.won).empty())
+    GTEST_SKIP() << "the deals of game " << row.game << " are not rearranged";
+  // Two-pack Spider deals are rarely decided on a small budget by either search: nothing to compare.
+  if (s.game.holders().cardCount() > kOnePack)
+    GTEST_SKIP() << "game " << row.game << " is too large to compare";
   std::mt19937 rng(solvertest::budget().seed + static_cast<unsigned>(row.game));
   constexpr int kDeals = 6;
   for (int k = 0; k < kDeals; ++k) {
     const std::string deal = rearranged(row.won, rng);
     const solver::Position start = positionOf(s, deal);
-    const solver::Result aided = solver::solve(*s.family, start, limits(0.5));
+    const solver::Result aided = solver::solve(*s.family, start, limits(kCompareNodes));
     const Plain plain(*s.family);
-    const solver::Result bare = solver::solve(plain, start, limits(0.5));
+    const solver::Result bare = solver::solve(plain, start, limits(kCompareNodes));
     if (aided.verdict == Verdict::kGaveUp || bare.verdict == Verdict::kGaveUp) continue;
     EXPECT_EQ(aided.verdict, bare.verdict) << "deal " << deal;
   }
@@ -156,9 +173,10 @@ TEST(MontanaSearch, NeverClaimsALossAndNeverReDeals) {
     if (row.game != kMontana) continue;
     for (const std::string& deal : {std::string(row.won), std::string(row.lost)}) {
       if (deal.empty()) continue;
-      const solver::Result r = solver::solve(*s.family, positionOf(s, deal), limits(2));
+      const solver::Result r = solver::solve(*s.family, positionOf(s, deal), limits(kPlainNodes));
       EXPECT_NE(r.verdict, Verdict::kLost) << "deal " << deal;
-      for (const solver::Move& m : r.solution) EXPECT_FALSE(s.family->resultIsChance(m)) << solver::describe(m);
+      for (const solver::Move& m : r.solution)
+        EXPECT_FALSE(s.family->resultIsChance(m)) << solver::describe(m);
     }
   }
 }

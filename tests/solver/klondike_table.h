@@ -43,7 +43,8 @@ inline std::string stateOf(int redeals, const std::vector<Rec>& records) {
 inline std::vector<Rec> foundations(const std::vector<int>& home) {
   std::vector<Rec> out;
   for (int suit = 0; suit < 4; ++suit)
-    for (int rank = 1; rank <= home[static_cast<std::size_t>(suit)]; ++rank) out.push_back({2 + suit, suit * 13 + rank, true});
+    for (int rank = 1; rank <= home[static_cast<std::size_t>(suit)]; ++rank)
+      out.push_back({2 + suit, suit * 13 + rank, true});
   return out;
 }
 

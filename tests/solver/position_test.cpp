@@ -1,9 +1,12 @@
 // Reading state strings into solver positions and writing them back; bad input gets a reason.
 
+#include "solver/position.h"
+
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "solver/family.h"
-#include "solver/position.h"
 #include "tests/solver/klondike_table.h"
 
 namespace {
@@ -109,6 +112,63 @@ TEST(CanonicalHash, ColumnOrderDoesNotCountButCardOrderDoes) {
   solver::Position fewerRedeals = p;
   fewerRedeals.redealsLeft = 2;
   EXPECT_NE(f->hash(p), f->hash(fewerRedeals));
+}
+
+}  // namespace
+
+namespace {
+
+// Random damage to a good state string (bytes changed, cut, repeated, records swapped): the reader
+// never crashes, and what it accepts it writes back to a text it reads to the same position.
+TEST(ReadState, SurvivesDamagedInput) {
+  const solver::Table t = solvertest::klondikeTable();
+  std::mt19937 rng(7);
+  const std::string good = aDeal();
+  const std::string alphabet = "-0123456789x9";
+  int accepted = 0;
+  for (int round = 0; round < 20000; ++round) {
+    std::string s = good;
+    const int edits = 1 + static_cast<int>(rng() % 4);
+    for (int e = 0; e < edits && !s.empty(); ++e) {
+      const std::size_t at = rng() % s.size();
+      switch (rng() % 5) {
+        case 0:
+          s[at] = alphabet[rng() % alphabet.size()];
+          break;
+        case 1:
+          s.erase(at, 1 + rng() % 9);
+          break;
+        case 2:
+          s.insert(at, s.substr(at, 1 + rng() % 9));
+          break;
+        case 3: {
+          // Two whole records trade places: still a deal, in another order.
+          const std::size_t records = (good.size() - 2) / 9;
+          const std::size_t a = 2 + 9 * (rng() % records), b = 2 + 9 * (rng() % records);
+          if (a + 9 <= s.size() && b + 9 <= s.size()) {
+            const std::string ra = s.substr(a, 9), rb = s.substr(b, 9);
+            s.replace(a, 9, rb);
+            s.replace(b, 9, ra);
+          }
+          break;
+        }
+        default:
+          s.resize(at);
+      }
+    }
+    solver::Position p;
+    std::string error;
+    if (!solver::readState(s, t, p, error)) {
+      EXPECT_FALSE(error.empty());
+      continue;
+    }
+    ++accepted;
+    solver::Position again;
+    ASSERT_TRUE(solver::readState(solver::writeState(t, p), t, again, error)) << s << ": " << error;
+    EXPECT_EQ(again, p) << s;
+  }
+  // Swapped records and harmless digit changes keep some inputs valid; the check above ran on them.
+  EXPECT_GT(accepted, 0);
 }
 
 }  // namespace

@@ -2,10 +2,11 @@
 // that applies), a one-way variant that cannot be won (proven lost), and limits (gave up); then
 // Klondike end games through the registered family.
 
+#include "solver/search.h"
+
 #include <gtest/gtest.h>
 
 #include "solver/family.h"
-#include "solver/search.h"
 #include "tests/solver/klondike_table.h"
 
 namespace {
@@ -15,7 +16,8 @@ using solver::Move;
 using solver::Position;
 
 // Discs are card bytes 1 (smallest) to n on three pegs (holders 0 to 2); a disc goes onto an empty peg
-// or a larger disc. Won when every disc is on peg 2. `oneWay` only lets a disc move to the next peg on the right.
+// or a larger disc. Won when every disc is on peg 2. `oneWay` only lets a disc move to the next peg on the
+// right.
 class Hanoi final : public solver::Family {
  public:
   Hanoi(int discs, bool oneWay, solver::SearchStyle style) : discs_(discs), oneWay_(oneWay), style_(style) {}
@@ -40,7 +42,9 @@ class Hanoi final : public solver::Family {
     p.pile(m.to).push(p.pile(m.from).pop());
     return {};
   }
-  void undo(Position& p, const Move& m, const solver::Undo&) const override { p.pile(m.from).push(p.pile(m.to).pop()); }
+  void undo(Position& p, const Move& m, const solver::Undo&) const override {
+    p.pile(m.from).push(p.pile(m.to).pop());
+  }
   bool won(const Position& p) const override { return p.pile(2).size == discs_; }
   int score(const Position& p) const override { return p.pile(2).size; }
   solver::SearchStyle style() const override { return style_; }
@@ -70,8 +74,8 @@ TEST_P(SearchStyles, VerdictsOnSpacesWithKnownAnswers) {
     bool oneWay;
     solver::Verdict verdict;
   } rows[] = {
-      {1, false, solver::Verdict::kWon},  {3, false, solver::Verdict::kWon}, {6, false, solver::Verdict::kWon},
-      {1, true, solver::Verdict::kWon},   {2, true, solver::Verdict::kLost}, {5, true, solver::Verdict::kLost},
+      {1, false, solver::Verdict::kWon}, {3, false, solver::Verdict::kWon}, {6, false, solver::Verdict::kWon},
+      {1, true, solver::Verdict::kWon},  {2, true, solver::Verdict::kLost}, {5, true, solver::Verdict::kLost},
   };
   for (const auto& row : rows) {
     const Hanoi h(row.discs, row.oneWay, GetParam());
@@ -104,7 +108,8 @@ TEST_P(SearchStyles, LimitsMakeItGiveUpNotLose) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Both, SearchStyles,
-                         ::testing::Values(solver::SearchStyle::kDepthFirst, solver::SearchStyle::kBestFirst));
+                         ::testing::Values(solver::SearchStyle::kDepthFirst,
+                                           solver::SearchStyle::kBestFirst));
 
 // Suit 1 in six columns of a face-down low card under a face-up high one (ace under king, two under
 // queen...), and its seven alone in the last column or in the stock.
@@ -133,10 +138,12 @@ TEST(KlondikeEndGames, Verdicts) {
     solver::Verdict verdict;
   } rows[] = {
       {"four kings on columns", kKlondike1Card, -1,
-       with(solvertest::foundations({12, 12, 12, 12}), {{6, 13, true}, {7, 26, true}, {8, 39, true}, {9, 52, true}}),
+       with(solvertest::foundations({12, 12, 12, 12}),
+            {{6, 13, true}, {7, 26, true}, {8, 39, true}, {9, 52, true}}),
        solver::Verdict::kWon},
       {"the last cards in the stock, once through", kVegasSolitaire, 0,
-       with(solvertest::foundations({11, 13, 13, 13}), {{0, 12, false}, {0, 13, false}}), solver::Verdict::kWon},
+       with(solvertest::foundations({11, 13, 13, 13}), {{0, 12, false}, {0, 13, false}}),
+       solver::Verdict::kWon},
       // One suit left, each low card face down under a high one of the same colour: nothing builds,
       // no column empties, no king has anywhere to go.
       {"one colour left, every low card buried", kVegasSolitaire, 0,
@@ -157,7 +164,9 @@ TEST(KlondikeEndGames, Verdicts) {
     ASSERT_TRUE(f->prepare(p, error)) << error;
     const solver::Result r = solver::solve(*f, p, solver::Limits{});
     EXPECT_EQ(r.verdict, row.verdict) << row.what;
-    if (r.verdict == solver::Verdict::kWon) EXPECT_TRUE(solutionWins(*f, p, r.solution)) << row.what;
+    if (r.verdict == solver::Verdict::kWon) {
+      EXPECT_TRUE(solutionWins(*f, p, r.solution)) << row.what;
+    }
   }
 }
 

@@ -40,7 +40,8 @@ std::string freshDeal(solver::HeadlessGame& game, const solver::Family& family, 
     std::uniform_int_distribution<std::size_t> pick(0, i - 1);
     std::swap(serials[i - 1], serials[pick(rng)]);
   }
-  for (std::size_t k = 0; k < serials.size(); ++k) deal.replace(kHeader + k * kRecord + kSerialAt, kSerialDigits, serials[k]);
+  for (std::size_t k = 0; k < serials.size(); ++k)
+    deal.replace(kHeader + k * kRecord + kSerialAt, kSerialDigits, serials[k]);
   return deal;
 }
 

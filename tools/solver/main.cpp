@@ -78,7 +78,8 @@ std::string parse(int argc, char** argv, Options& o) {
     } else if (a == "--json") {
       o.json = true;
     } else if (a == "--game") {
-      if (!value(v) || !wholeNumber(v, 0, kNumberOfGames - 1, n)) return "--game needs a catalogue index 0 to 53";
+      if (!value(v) || !wholeNumber(v, 0, kNumberOfGames - 1, n))
+        return "--game needs a catalogue index 0 to 53";
       o.game = static_cast<int>(n);
       haveGame = true;
     } else if (a == "--deals") {
@@ -98,7 +99,8 @@ std::string parse(int argc, char** argv, Options& o) {
       if (!value(v)) return "--time-limit needs seconds";
       char* end = nullptr;
       const double s = std::strtod(v.c_str(), &end);
-      if (v.empty() || end != v.c_str() + v.size() || !(s > 0) || s > 1e6) return "--time-limit needs seconds above 0";
+      if (v.empty() || end != v.c_str() + v.size() || !(s > 0) || s > 1e6)
+        return "--time-limit needs seconds above 0";
       o.limits.seconds = s;
       o.hasTimeLimit = true;
     } else if (a == "--jobs") {
@@ -157,11 +159,12 @@ struct Outcome {
 };
 
 // Solves every position on `jobs` threads; the family's calls are const and share nothing.
-void solveAll(const solver::Family& family, const std::vector<solver::Position>& starts, const solver::Limits& limits,
-              int jobs, std::vector<Outcome>& outcomes) {
+void solveAll(const solver::Family& family, const std::vector<solver::Position>& starts,
+              const solver::Limits& limits, int jobs, std::vector<Outcome>& outcomes) {
   std::atomic<std::size_t> next{0};
   auto work = [&] {
-    for (std::size_t i = next++; i < starts.size(); i = next++) outcomes[i].result = solver::solve(family, starts[i], limits);
+    for (std::size_t i = next++; i < starts.size(); i = next++)
+      outcomes[i].result = solver::solve(family, starts[i], limits);
   };
   std::vector<std::thread> threads;
   const int n = std::max(1, std::min<int>(jobs, static_cast<int>(starts.size())));
@@ -171,10 +174,10 @@ void solveAll(const solver::Family& family, const std::vector<solver::Position>&
 }
 
 // Every win goes through the real game; one that does not replay is not reported as won.
-void replayWins(solver::HeadlessGame& game, std::vector<Outcome>& outcomes) {
+void replayWins(solver::HeadlessGame& game, const solver::Family& family, std::vector<Outcome>& outcomes) {
   for (Outcome& o : outcomes) {
     if (o.result.verdict != solver::Verdict::kWon) continue;
-    o.replay = solver::replaySolution(game, o.deal, o.result.solution);
+    o.replay = solver::replaySolution(game, o.deal, o.result.solution, &family);
     if (!o.replay.won) {
       o.replayFault = true;
       o.result.verdict = solver::Verdict::kGaveUp;
@@ -184,8 +187,10 @@ void replayWins(solver::HeadlessGame& game, std::vector<Outcome>& outcomes) {
 
 std::string solutionJson(const Outcome& o) {
   std::string s = "[";
-  for (std::size_t k = 0; k < o.result.solution.size(); ++k)
-    s += (k ? "," : "") + jsonText(solver::describe(o.result.solution[k]));
+  for (std::size_t k = 0; k < o.result.solution.size(); ++k) {
+    if (k) s += ',';
+    s += jsonText(solver::describe(o.result.solution[k]));
+  }
   return s + "]";
 }
 
@@ -217,9 +222,10 @@ int generate(const Options& opt, solver::HeadlessGame& game, const solver::Famil
       outcomes.push_back(Outcome{deal, {}, {}, false, static_cast<int>(open.size())});
     }
     solveAll(family, starts, opt.limits, opt.jobs, outcomes);
-    replayWins(game, outcomes);
+    replayWins(game, family, outcomes);
     for (const Outcome& o : outcomes) {
-      if (written >= opt.generate || o.result.verdict != solver::Verdict::kWon || !kept.insert(o.deal).second) continue;
+      if (written >= opt.generate || o.result.verdict != solver::Verdict::kWon || !kept.insert(o.deal).second)
+        continue;
       out << "{\"game\":" << opt.game << ",\"deal\":" << jsonText(o.deal) << ",\"moves\":" << o.replay.moves
           << ",\"score\":" << o.replay.score << ",\"script\":" << jsonText(scriptText(o))
           << ",\"solution\":" << solutionJson(o) << ",\"choices\":" << o.choices << "}\n";
@@ -288,7 +294,7 @@ int main(int argc, char** argv) {
   const auto t0 = std::chrono::steady_clock::now();
   solveAll(*family, starts, opt.limits, opt.jobs, outcomes);
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-  replayWins(game, outcomes);
+  replayWins(game, *family, outcomes);
 
   long won = 0, lost = 0, gaveUp = 0, faults = 0;
   std::uint64_t nodes = 0;
@@ -308,8 +314,8 @@ int main(int argc, char** argv) {
     }
     if (o.replayFault) {
       ++faults;
-      std::cerr << "tarrow-solver: solver fault: the solution of deal " << i << " does not replay: "
-                << o.replay.problem << "\n";
+      std::cerr << "tarrow-solver: solver fault: the solution of deal " << i
+                << " does not replay: " << o.replay.problem << "\n";
     }
     const bool win = o.result.verdict == solver::Verdict::kWon;
     if (opt.hasState && opt.script && !opt.json) {
@@ -339,7 +345,10 @@ int main(int argc, char** argv) {
     std::printf("\n");
     if (win && opt.solution) {
       std::string line;
-      for (const solver::Move& m : o.result.solution) line += (line.empty() ? "" : ", ") + solver::describe(m);
+      for (const solver::Move& m : o.result.solution) {
+        if (!line.empty()) line += ", ";
+        line += solver::describe(m);
+      }
       std::printf("  solution: %s\n", line.c_str());
     }
     if (win && opt.script)
@@ -349,9 +358,9 @@ int main(int argc, char** argv) {
   const double nps = wall > 0 ? static_cast<double>(nodes) / wall : 0;
   std::fflush(stdout);
   if (opt.json) {
-    std::cout << "{\"won\":" << won << ",\"lost\":" << lost << ",\"gaveup\":" << gaveUp << ",\"deals\":" << outcomes.size()
-              << ",\"deals_per_second\":" << dps << ",\"nodes_per_second\":" << nps << ",\"replay_faults\":" << faults
-              << "}\n";
+    std::cout << "{\"won\":" << won << ",\"lost\":" << lost << ",\"gaveup\":" << gaveUp
+              << ",\"deals\":" << outcomes.size() << ",\"deals_per_second\":" << dps
+              << ",\"nodes_per_second\":" << nps << ",\"replay_faults\":" << faults << "}\n";
   } else {
     std::printf("rate %.1f deals/s %.0f nodes/s jobs %d\n", dps, nps, opt.jobs);
     std::printf("won %ld lost %ld gaveup %ld deals %zu\n", won, lost, gaveUp, outcomes.size());

@@ -22,14 +22,18 @@ tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 for game in "$@"; do
   if ! SDL_AUDIODRIVER=dummy "$solver" --generate "$candidates" --game "$game" --out "$tmp/$game.jsonl" \
-      --seed "$seed" --node-limit "$nodes" --jobs "$jobs" > "$tmp/$game.log" 2>&1; then
+      --seed "$((seed + game))" --node-limit "$nodes" --jobs "$jobs" > "$tmp/$game.log" 2>&1; then
     echo "game $game: $(tail -1 "$tmp/$game.log")" >&2
     [ -s "$tmp/$game.jsonl" ] || continue
   fi
   python3 - "$tmp/$game.jsonl" "$data" "$game" <<'PY'
 import json, sys
 lines = [json.loads(l) for l in open(sys.argv[1]) if l.strip()]
-best = max(lines, key=lambda d: (d["moves"] * max(1, d.get("choices", 1)), d["deal"]))
+# Long solutions from deals with many opening moves, but not the searches' wanderings of thousands of
+# moves: a deal is for a player, and its solution is replayed by every test run.
+def liking(d):
+    return (d["moves"] <= 600, min(d["moves"], 600) * max(1, d.get("choices", 1)), d["deal"])
+best = max(lines, key=liking)
 keep = [l for l in open(sys.argv[2]) if l.strip() and json.loads(l)["game"] != int(sys.argv[3])]
 keep.append(json.dumps(best, separators=(",", ":")) + "\n")
 keep.sort(key=lambda l: json.loads(l)["game"])
