@@ -1,6 +1,7 @@
 // The phone host's bridge, end to end through JNI: an embedded Java VM runs the host's Java classes
 // (which note every call), our natives are registered on them, and the real table runs headless.
 
+#include <dlfcn.h>
 #include <jni.h>
 
 #include <gtest/gtest.h>
@@ -186,7 +187,8 @@ TEST(JniHost, TextThatIsNotAsciiArrivesUnchanged) {
   drain();
   // A dash, a spade, a character outside the basic plane (two UTF-16 units, which modified UTF-8
   // writes differently from UTF-8) and a NUL inside the text.
-  const std::string detail("Klondike \xE2\x80\x94 \xE2\x99\xA0 \xF0\x9F\x82\xA1 a\0b", 23);
+  static constexpr char kDetail[] = "Klondike \xE2\x80\x94 \xE2\x99\xA0 \xF0\x9F\x82\xA1 a\0b";
+  const std::string detail(kDetail, sizeof kDetail - 1);
   host.event("game_win", detail);
   const std::u16string expected = std::u16string(u"event\tgame_win\tKlondike \u2014 \u2660 \U0001F0A1 a") +
                                   std::u16string(1, u'\0') + u"b";
@@ -233,6 +235,21 @@ TEST(JniHost, AMissingClassOrMethodOrAThrowingHostDoesNothing) {
   EXPECT_TRUE(drain().empty());
 }
 
+TEST(JniHost, TheNativesAreExportedUnderTheirJniNames) {
+  // A host that loads the library without registering the natives finds them by these names.
+  // The build gives the four names, comma-separated, from its package and class settings.
+  std::string names = std::string(TARROW_TEST_JNI_NAMES) + ",JNI_OnLoad";
+  int found = 0;
+  for (std::size_t start = 0; start <= names.size();) {
+    const std::size_t end = std::min(names.find(',', start), names.size());
+    const std::string name = names.substr(start, end - start);
+    EXPECT_NE(dlsym(RTLD_DEFAULT, name.c_str()), nullptr) << name;
+    ++found;
+    start = end + 1;
+  }
+  EXPECT_EQ(found, 5);
+}
+
 // ---------------------------------------------------------------------------------------------------
 // The real table with the JNI host installed.
 
@@ -248,8 +265,10 @@ class JniTable : public TableFixture {
     TableFixture::TearDown();
     platform::setHost(std::make_unique<platform::DesktopHost>());
   }
-  // Steps frames of 1/60 s.
-  void seconds(double s) { step(static_cast<int>(s * 60 + 0.5)); }
+  // Passes time in frames of 1/20 s: fine enough for the delays measured here.
+  void seconds(double s) {
+    for (int i = 0; i < static_cast<int>(s * 20 + 0.5); ++i) eng::Director::getInstance()->stepFrame(0.05f);
+  }
   // Passes long stretches of time in quarter seconds.
   void longWait(double s) {
     for (int i = 0; i < static_cast<int>(s * 4); ++i) eng::Director::getInstance()->stepFrame(0.25f);
@@ -337,8 +356,10 @@ TEST_F(JniTable, TwoInterstitialLoadsWithinTenSecondsSendOneAndACallbackOffTheMa
   launch(800, 1280);
   drain();
   // The first request comes on a Java thread of the host's: it waits for the main thread.
+  auto* scheduler = eng::Director::getInstance()->getScheduler();
+  const std::size_t queued = scheduler->pendingMainThreadTasks();
   callJava(kPackage + "HostDriver", "twCallbackOnThread", "(I)V", jvalue{.i = 3});
-  EXPECT_EQ(eng::Director::getInstance()->getScheduler()->pendingMainThreadTasks(), 1u);
+  EXPECT_EQ(scheduler->pendingMainThreadTasks(), queued + 1);
   seconds(3);
   callJavaInt(kPackage + "TarrowHelpers", "nativeTWCallback", 3);
   seconds(7.5);
