@@ -203,6 +203,8 @@ class CanfieldRules final : public Family {
     if (m.action != Action::kDrag) return false;
     if (isFoundation(m.from) && isFoundation(m.to)) return true;
     if (isColumn(m.from) && isColumn(m.to) && m.index == 0 && p.pile(m.to).empty()) return true;
+    // A card back from home serves only to build on, and nothing will ever be built on a safe one.
+    if (isFoundation(m.from) && safeHome(p, p.pile(m.from).top())) return true;
     return false;
   }
 
