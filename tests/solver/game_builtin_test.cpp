@@ -89,12 +89,14 @@ TEST_P(BuiltIn, DealReplaysToAWinAndIsDealtFirst) {
   EXPECT_EQ(deal.size(), expectedLength(game));
 
   // A fresh installation (settings of its own, no game started yet): the first start deals the
-  // built-in deal.
+  // built-in deal. The entries 28 and 30 are dealt as Klondike 1 Card and are that game once started,
+  // so their first start deals Klondike 1 Card's built-in deal.
+  const std::string dealtFirst = game == 28 || game == 30 ? builtInDealFor(kKlondike1Card) : deal;
   solver::HeadlessGame::initEngine();
   solver::HeadlessGame g;
   ASSERT_TRUE(g.start(game));
-  EXPECT_EQ(g.state(), deal) << "the first start did not deal the built-in deal";
-  EXPECT_EQ(g.game()->firstTurnState(), deal) << "a restart would not replay the built-in deal";
+  EXPECT_EQ(g.state(), dealtFirst) << "the first start did not deal the built-in deal";
+  EXPECT_EQ(g.game()->firstTurnState(), dealtFirst) << "a restart would not replay the built-in deal";
 
   // The deal has the shape of a real deal of the game: the same holders filled with as many cards.
   ASSERT_TRUE(g.start(game));
