@@ -109,7 +109,11 @@ TEST_P(BuiltIn, DealReplaysToAWinAndIsDealtFirst) {
     ++freshHolders[fresh.substr(at + 1, 2)];
     ++dealHolders[deal.substr(at + 1, 2)];
   }
-  EXPECT_EQ(freshHolders, dealHolders) << "the deal fills other holders than the game's deal";
+  // Gaps and Montana take the aces out wherever they lie, so their deals leave different places empty.
+  if (game == kGaps || game == kMontana)
+    EXPECT_EQ(freshHolders.size(), dealHolders.size()) << "the deal fills more or fewer places than a deal";
+  else
+    EXPECT_EQ(freshHolders, dealHolders) << "the deal fills other holders than the game's deal";
 
   std::vector<solver::Move> moves;
   for (const std::string& text : r.solution) {
