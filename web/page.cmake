@@ -1,0 +1,23 @@
+# Link options of tarrow-solitaire as a page (included by app/CMakeLists.txt in the browser build).
+# The resources are not linked in: the page loads them from build/web/ (see web/index.html).
+target_sources(tarrow-solitaire PRIVATE ${CMAKE_SOURCE_DIR}/web/script_hook.cpp)
+target_include_directories(tarrow-solitaire PRIVATE ${CMAKE_SOURCE_DIR})
+target_link_options(tarrow-solitaire PRIVATE
+  -O2
+  -sASYNCIFY
+  -sASYNCIFY_STACK_SIZE=65536
+  -sALLOW_MEMORY_GROWTH=1
+  -sINITIAL_MEMORY=67108864
+  -sSTACK_SIZE=1048576
+  -sFETCH=1
+  -sFORCE_FILESYSTEM=1
+  -sMAX_WEBGL_VERSION=2
+  -sMIN_WEBGL_VERSION=1
+  -sEXIT_RUNTIME=0
+  -sMODULARIZE=0
+  -sEXPORTED_FUNCTIONS=['_main','_tarrow_script']
+  -sEXPORTED_RUNTIME_METHODS=['FS','ccall','cwrap','addRunDependency','removeRunDependency','callMain']
+  "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=['$autoResumeAudioContext','$dynCall']"
+  -lidbfs.js
+  -lGL)
+set_target_properties(tarrow-solitaire PROPERTIES SUFFIX ".js")
