@@ -6,7 +6,7 @@
   const canvas = document.getElementById('canvas');
   const started = performance.now();
 
-  // The canvas takes the whole window in device pixels' worth of points.
+  // The canvas starts at the window's size in CSS pixels: one table point each.
   function fitCanvas() {
     canvas.width = window.innerWidth;
     canvas.height = window.innerHeight;
@@ -69,5 +69,6 @@
     return Module.ccall('tarrow_script', 'string', ['string'], [text]);
   };
 
-  window.addEventListener('resize', fitCanvas);
+  // Later sizes: SDL follows the browser window itself (the window is resizable) and the table is
+  // laid out again as for a resized desktop window.
 })();

@@ -1,6 +1,6 @@
 # Link options of tarrow-solitaire as a page (included by app/CMakeLists.txt in the browser build).
 # The resources are not linked in: the page loads them from build/web/ (see web/index.html).
-target_sources(tarrow-solitaire PRIVATE ${CMAKE_SOURCE_DIR}/web/script_hook.cpp)
+target_sources(tarrow-solitaire PRIVATE ${CMAKE_SOURCE_DIR}/web/page_hooks.cpp)
 target_include_directories(tarrow-solitaire PRIVATE ${CMAKE_SOURCE_DIR})
 target_link_options(tarrow-solitaire PRIVATE
   -O2
@@ -15,7 +15,7 @@ target_link_options(tarrow-solitaire PRIVATE
   -sMIN_WEBGL_VERSION=1
   -sEXIT_RUNTIME=0
   -sMODULARIZE=0
-  -sEXPORTED_FUNCTIONS=['_main','_tarrow_script']
+  -sEXPORTED_FUNCTIONS=['_main','_malloc','_free','_tarrow_script','_tarrow_picked_file']
   -sEXPORTED_RUNTIME_METHODS=['FS','ccall','cwrap','addRunDependency','removeRunDependency','callMain']
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=['$autoResumeAudioContext','$dynCall']"
   -lidbfs.js
