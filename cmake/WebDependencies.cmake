@@ -28,6 +28,15 @@ tarrow_web_library(PNG::PNG)
 tarrow_web_library(CURL::libcurl)
 tarrow_web_library(PkgConfig::CAIRO)
 tarrow_web_library(Threads::Threads)
-find_path(RAPIDJSON_INCLUDE_DIR rapidjson/document.h PATHS /usr/include NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+# RapidJSON is headers only; web.sh copies Debian's into the prefix (all of /usr/include would hide
+# the wasm C library's headers).
+set(RAPIDJSON_INCLUDE_DIR ${TARROW_WEB_PREFIX}/include)
 set(TARROW_BUILD_TESTS OFF CACHE BOOL "" FORCE)
 set(TARROW_BUILD_BENCH OFF CACHE BOOL "" FORCE)
+# Static libraries whose registrations must all be kept are linked whole; emcc hands the flags to
+# wasm-ld, but CMake's Emscripten platform does not declare the feature.
+foreach(lang C CXX)
+  set(CMAKE_${lang}_LINK_LIBRARY_USING_WHOLE_ARCHIVE "LINKER:--whole-archive" "<LINK_ITEM>" "LINKER:--no-whole-archive")
+  set(CMAKE_${lang}_LINK_LIBRARY_USING_WHOLE_ARCHIVE_SUPPORTED TRUE)
+endforeach()
+add_compile_options("SHELL:-include ${CMAKE_SOURCE_DIR}/web/libc_compat.h")

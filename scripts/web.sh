@@ -140,15 +140,17 @@ build_libs() {
   build_sdl2
   build_sdl2_image
   build_sdl2_mixer
+  # RapidJSON is headers only (Debian's rapidjson-dev, installed by scripts/deps.sh).
+  [ -d "$prefix/include/rapidjson" ] || cp -r /usr/include/rapidjson "$prefix/include/"
   log "libraries ready in $prefix"
 }
 
 # The art is generated natively (the generator draws with cairo) into a native build tree.
 build_art() {
-  log "art (native tools/artgen)"
+  log "art and the game picker's previews (native tools/artgen, tarrow-previews)"
   cmake -S "$root" -B "$root/build/web-native" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTARROW_BUILD_TESTS=OFF \
     -DTARROW_BUILD_BENCH=OFF >/dev/null
-  cmake --build "$root/build/web-native" --target resources --parallel "$jobs" >/dev/null
+  cmake --build "$root/build/web-native" --target resources previews --parallel "$jobs" >/dev/null
 }
 
 build_game() {

@@ -8,7 +8,7 @@ target_link_options(tarrow-solitaire PRIVATE
   -sASYNCIFY_STACK_SIZE=65536
   -sALLOW_MEMORY_GROWTH=1
   -sINITIAL_MEMORY=67108864
-  -sSTACK_SIZE=1048576
+  -sTOTAL_STACK=1048576
   -sFETCH=1
   -sFORCE_FILESYSTEM=1
   -sMAX_WEBGL_VERSION=2
@@ -17,7 +17,8 @@ target_link_options(tarrow-solitaire PRIVATE
   -sMODULARIZE=0
   -sEXPORTED_FUNCTIONS=['_main','_malloc','_free','_tarrow_script','_tarrow_picked_file']
   -sEXPORTED_RUNTIME_METHODS=['FS','ccall','cwrap','addRunDependency','removeRunDependency','callMain']
-  "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=['$autoResumeAudioContext','$dynCall']"
+  -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=['tarrow_audio_helpers']
+  --js-library ${CMAKE_SOURCE_DIR}/web/library.js
   -lidbfs.js
   -lGL)
 set_target_properties(tarrow-solitaire PROPERTIES SUFFIX ".js")
