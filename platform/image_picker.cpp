@@ -291,12 +291,12 @@ void ImagePicker::pickImage(ImagePickerDelegate* delegate) {
       input.accept = 'image/png,image/jpeg';
       const give = (bytes) => {
         if (!bytes) {
-          Module.ccall('tarrow_picked_file', null, ['number', 'number'], [0, 0]);
+          Module._tarrow_picked_file(0, 0);
           return;
         }
         const ptr = Module._malloc(bytes.length);
         HEAPU8.set(bytes, ptr);
-        Module.ccall('tarrow_picked_file', null, ['number', 'number'], [ptr, bytes.length]);
+        Module._tarrow_picked_file(ptr, bytes.length);
         Module._free(ptr);
       };
       input.addEventListener('cancel', () => give(null));

@@ -3,6 +3,7 @@
 #   bash scripts/web.sh          toolchain + libraries (cached) + art + game -> build/web/
 #   bash scripts/web.sh libs     only the toolchain and the cached library prefix
 #   bash scripts/web.sh game     only the game and the page (the libraries and art already built)
+#   bash scripts/web.sh test     the checks in headless Chromium (tests/web/browser_test.js)
 #   bash scripts/web.sh serve [PORT]   serves build/web/ on 127.0.0.1
 # The wasm libraries are built once from Debian's source packages into build/web-deps/prefix;
 # delete that folder to rebuild them.
@@ -193,5 +194,12 @@ case "${1:-all}" in
     write_page
     ;;
   serve) serve "${2:-}" ;;
-  *) echo "usage: web.sh [libs|game|serve [PORT]]" >&2; exit 2 ;;
+  test)
+    # The checks in headless Chromium against the page on loopback (tests/web/browser_test.js).
+    dpkg-query -W -f='${Status}' chromium 2>/dev/null | grep -q "install ok installed" ||
+      { export DEBIAN_FRONTEND=noninteractive; $SUDO apt-get install -y -q --no-install-recommends chromium; }
+    [ -d "$root/web/node_modules/ws" ] || (cd "$root/web" && npm install --no-audit --no-fund)
+    node "$root/tests/web/browser_test.js" "$out" --shots "$root/build/web-shots"
+    ;;
+  *) echo "usage: web.sh [libs|game|test|serve [PORT]]" >&2; exit 2 ;;
 esac

@@ -42,6 +42,8 @@
     canvas: canvas,
     arguments: ['--data-dir', '/data', '--size', String(canvas.width) + 'x' + String(canvas.height)],
     preRun: [function () {
+      // The engine opens a window only where a video driver is named or a display is set.
+      ENV.SDL_VIDEODRIVER = 'emscripten';
       // Settings live on IndexedDB: read back before the program starts, copied after each save.
       FS.mkdir('/data');
       FS.mount(IDBFS, {}, '/data');
@@ -65,8 +67,17 @@
   };
 
   // The test hook: runs --script command lines and returns what they printed.
+  // Called directly, not through ccall: while the program's loop waits (an asynchronous sleep),
+  // this emcc's ccall would hand back a promise that never settles.
   window.tarrowScript = function (text) {
-    return Module.ccall('tarrow_script', 'string', ['string'], [text]);
+    const size = lengthBytesUTF8(text) + 1;
+    const ptr = Module._malloc(size);
+    stringToUTF8(text, ptr, size);
+    try {
+      return UTF8ToString(Module._tarrow_script(ptr));
+    } finally {
+      Module._free(ptr);
+    }
   };
 
   // Later sizes: SDL follows the browser window itself (the window is resizable) and the table is

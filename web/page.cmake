@@ -5,10 +5,10 @@ target_include_directories(tarrow-solitaire PRIVATE ${CMAKE_SOURCE_DIR})
 target_link_options(tarrow-solitaire PRIVATE
   -O2
   -sASYNCIFY
-  -sASYNCIFY_STACK_SIZE=65536
+  -sASYNCIFY_STACK_SIZE=1048576
   -sALLOW_MEMORY_GROWTH=1
   -sINITIAL_MEMORY=67108864
-  -sTOTAL_STACK=1048576
+  -sTOTAL_STACK=8388608
   -sFETCH=1
   -sFORCE_FILESYSTEM=1
   -sMAX_WEBGL_VERSION=2
@@ -16,7 +16,7 @@ target_link_options(tarrow-solitaire PRIVATE
   -sEXIT_RUNTIME=0
   -sMODULARIZE=0
   -sEXPORTED_FUNCTIONS=['_main','_malloc','_free','_tarrow_script','_tarrow_picked_file']
-  -sEXPORTED_RUNTIME_METHODS=['FS','ccall','cwrap','addRunDependency','removeRunDependency','callMain']
+  -sEXPORTED_RUNTIME_METHODS=['FS','addRunDependency','removeRunDependency','UTF8ToString','stringToUTF8','lengthBytesUTF8']
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=['tarrow_audio_helpers']
   --js-library ${CMAKE_SOURCE_DIR}/web/library.js
   -lidbfs.js

@@ -114,19 +114,27 @@ async function openPage(cdp) {
   await page.call('Page.enable');
   await page.call('Runtime.enable');
   cdp.listeners.push((msg) => {
-    if (msg.sessionId === sessionId && msg.method === 'Runtime.consoleAPICalled' && process.env.TARROW_WEB_VERBOSE)
-      console.log('  page: ' + msg.params.args.map((a) => a.value).join(' '));
+    if (msg.sessionId !== sessionId || !process.env.TARROW_WEB_VERBOSE) return;
+    if (msg.method === 'Runtime.consoleAPICalled') console.log('  page: ' + msg.params.args.map((a) => a.value).join(' '));
+    if (msg.method === 'Runtime.exceptionThrown') console.log('  page exception: ' + ((msg.params.exceptionDetails.exception || {}).description || JSON.stringify(msg.params.exceptionDetails)).slice(0, 1500));
   });
   return page;
 }
 
 async function waitFor(page, expression, ms, what) {
   const until = Date.now() + ms;
+  let last = '';
   while (Date.now() < until) {
-    try { if (await page.eval(expression)) return true; } catch (e) { /* not ready */ }
+    try { if (await page.eval(expression)) return true; } catch (e) { last = e.message; }
     await sleep(50);
   }
-  throw new Error('timed out waiting for ' + what);
+  let seen = '';
+  try {
+    seen = await page.eval("location.href + ' ' + document.readyState + ' status=' + " +
+      "(document.getElementById('status') || {}).textContent + ' startup=' + window.tarrowStartupMs + " +
+      "' moves=' + (()=>{ try { const r = window.tarrowScript('print moves'); return typeof r + ':' + String(r); } catch (e) { return 'threw ' + e; } })()");
+  } catch (e) { seen = e.message; }
+  throw new Error('timed out waiting for ' + what + ' (' + (last || seen) + ')');
 }
 
 // --- PNG screenshots -----------------------------------------------------------------------------
@@ -280,9 +288,11 @@ async function main() {
     console.log('screenshots in ' + shotsDir);
   } finally {
     cdp.ws.close();
+    const exited = new Promise((r) => chrome.child.once('exit', r));
     chrome.child.kill();
+    await Promise.race([exited, sleep(5000)]);
     server.close();
-    fs.rmSync(chrome.profile, { recursive: true, force: true });
+    try { fs.rmSync(chrome.profile, { recursive: true, force: true }); } catch (e) { /* still in use */ }
   }
   if (failures.length) {
     console.log(failures.length + ' check(s) failed');
