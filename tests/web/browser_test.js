@@ -116,7 +116,7 @@ async function openPage(cdp) {
   cdp.listeners.push((msg) => {
     if (msg.sessionId !== sessionId || !process.env.TARROW_WEB_VERBOSE) return;
     if (msg.method === 'Runtime.consoleAPICalled') console.log('  page: ' + msg.params.args.map((a) => a.value).join(' '));
-    if (msg.method === 'Runtime.exceptionThrown') console.log('  page exception: ' + ((msg.params.exceptionDetails.exception || {}).description || JSON.stringify(msg.params.exceptionDetails)).slice(0, 1500));
+    if (msg.method === 'Runtime.exceptionThrown') console.log('  page exception: ' + ((msg.params.exceptionDetails.exception || {}).description || JSON.stringify(msg.params.exceptionDetails)).slice(0, 3000));
   });
   return page;
 }
