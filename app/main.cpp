@@ -13,6 +13,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   const Options& options = parsed.options;
+#ifndef __EMSCRIPTEN__
   if (options.engineDemo) return runEngineDemo(options.headless, options.demoScreenshot, resourceRoot());
+#endif
   return runProgram(options);
 }

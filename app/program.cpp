@@ -45,6 +45,9 @@ void installSignalHandlers() {
 }
 
 bool hasDisplay() {
+#ifdef __EMSCRIPTEN__
+  return true;  // the page's canvas
+#endif
   const char* x = std::getenv("DISPLAY");
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
   return (x && *x) || (wayland && *wayland);
@@ -54,6 +57,9 @@ bool hasDisplay() {
 
 std::string resourceRoot() {
   if (const char* env = std::getenv("TARROW_RESOURCE_DIR"); env && *env) return std::string(env) + "/";
+#ifdef __EMSCRIPTEN__
+  return "/resources/";  // where the page puts the resources in its file system
+#endif
   // <directory of the executable>/../resources, where the build puts the generated resources.
   char buffer[PATH_MAX];
   const ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);

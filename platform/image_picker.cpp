@@ -14,6 +14,10 @@
 #include <thread>
 #include <vector>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include "engine/engine.h"
 
 extern char** environ;
@@ -281,6 +285,35 @@ void ImagePicker::pickImage(ImagePickerDelegate* delegate) {
     if (!hostOpener_ || !hostOpener_()) finishImage(nullptr);
     return;
   }
+#ifdef __EMSCRIPTEN__
+  // In the page the browser's file input chooses; its bytes come back through hostResult
+  // (tarrow_picked_file in web/page_hooks.cpp), a cancel as no bytes.
+  if (chooser_ == Chooser::kSystem) {
+    EM_ASM({
+      const input = document.createElement('input');
+      input.type = 'file';
+      input.accept = 'image/png,image/jpeg';
+      const give = (bytes) => {
+        if (!bytes) {
+          Module._tarrow_picked_file(0, 0);
+          return;
+        }
+        const ptr = Module._malloc(bytes.length);
+        HEAPU8.set(bytes, ptr);
+        Module._tarrow_picked_file(ptr, bytes.length);
+        Module._free(ptr);
+      };
+      input.addEventListener('cancel', () => give(null));
+      input.addEventListener('change', () => {
+        const file = input.files && input.files[0];
+        if (!file) { give(null); return; }
+        file.arrayBuffer().then((b) => give(new Uint8Array(b)), () => give(null));
+      });
+      input.click();
+    });
+    return;
+  }
+#endif
   if (chooser_ == Chooser::kSystem && hasDisplay() && onPath(kChooserProgram)) {
     openSystemChooser();
     return;

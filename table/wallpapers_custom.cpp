@@ -103,13 +103,18 @@ bool writePicture(eng::Sprite* picture, const std::string& fileName,
   auto* files = eng::FileUtils::getInstance();
   const std::string path = files->isAbsolutePath(fileName) ? fileName : files->getWritablePath() + fileName;
   eng::Scheduler* scheduler = eng::Director::getInstance()->getScheduler();
-  std::thread([image, path, done, scheduler] {
+  auto write = [image, path, done, scheduler] {
     const bool ok = writeJpegSafely(*image, path);
     scheduler->runOnMainThread([image, path, done, ok] {
       image->release();
       done(nullptr, ok ? path : std::string());
     });
-  }).detach();
+  };
+#ifdef __EMSCRIPTEN__
+  write();  // the page has no threads; the answer still comes at the next frame
+#else
+  std::thread(write).detach();
+#endif
   return true;
 }
 

@@ -7,6 +7,10 @@
 #include <cmath>
 #include <thread>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include "engine/action_manager.h"
 #include "engine/application.h"
 #include "engine/event_dispatcher.h"
@@ -33,6 +37,10 @@ constexpr float kFallbackViewSize = 16;
 constexpr float kMaxFrameTime = 0.25f;
 // The longest sleep of an idle loop: a stop request or a clock change is seen within this time.
 constexpr double kMaxIdleSleep = 0.5;
+#ifdef __EMSCRIPTEN__
+// How often an idle page looks for browser input, in milliseconds (about once a display frame).
+constexpr unsigned kWebWaitSliceMs = 16;
+#endif
 // Set by every change the next frame shows; cleared when a frame is drawn.
 std::atomic<bool> frameChanged{true};
 }  // namespace
@@ -330,8 +338,30 @@ void Director::keepFramesRunning(const void* owner, bool keep) {
   if (!keep && it != frameKeepers_.end()) frameKeepers_.erase(it);
 }
 
+namespace {
+// Frame pacing. The page must hand control back to the browser in every wait (it would neither show
+// the frame nor hear input otherwise), so there the wait is an asynchronous sleep.
+void pauseFor(std::chrono::duration<double> span) {
+#ifdef __EMSCRIPTEN__
+  emscripten_sleep(static_cast<unsigned>(std::max(0.0, span.count()) * 1000));
+#else
+  std::this_thread::sleep_for(span);
+#endif
+}
+}  // namespace
+
 void Director::sleepUntilWoken(double seconds) {
   if (seconds <= 0) return;
+#ifdef __EMSCRIPTEN__
+  // Browser input reaches SDL only while the page is not running: wait in short slices and wake at
+  // the first event or handed-over task.
+  const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  do {
+    emscripten_sleep(kWebWaitSliceMs);
+  } while (!SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) && scheduler_->pendingMainThreadTasks() == 0 &&
+           std::chrono::steady_clock::now() < until);
+  return;
+#endif
   if (view_ && !view_->isHeadless()) {
     view_->waitEvents(seconds);
   } else {
@@ -368,7 +398,8 @@ int Director::run() {
     auto target = start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                               std::chrono::duration<float>(animationInterval_));
     auto now = std::chrono::steady_clock::now();
-    if (now < target) std::this_thread::sleep_for(target - now);
+    // Even a late frame pauses (for no time), so that the browser shows it.
+    pauseFor(now < target ? std::chrono::duration<double>(target - now) : std::chrono::duration<double>(0));
   }
   scheduler_->setTaskQueuedHook(nullptr);
   drawOnlyChanges_ = false;

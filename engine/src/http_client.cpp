@@ -1,6 +1,8 @@
 #include "engine/http_client.h"
 
+#ifndef __EMSCRIPTEN__
 #include <curl/curl.h>
+#endif
 
 #include <mutex>
 
@@ -12,6 +14,11 @@ namespace eng {
 
 namespace {
 HttpClient* instance = nullptr;
+}  // namespace
+
+// The page fetches through the browser (web_http_client.cpp); everything else uses libcurl on workers.
+#ifndef __EMSCRIPTEN__
+namespace {
 constexpr long kMaxRedirects = 5;
 constexpr int kWorkers = 4;
 
@@ -46,6 +53,7 @@ int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
   return t->stopping->load() ? 1 : 0;
 }
 }  // namespace
+#endif
 
 HttpResponse::HttpResponse(HttpRequest* request) : request_(request) {
   if (request_) request_->retain();
@@ -65,6 +73,7 @@ void HttpClient::destroyInstance() {
   instance = nullptr;
 }
 
+#ifndef __EMSCRIPTEN__
 HttpClient::HttpClient() {
   static std::once_flag once;
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
@@ -193,5 +202,6 @@ void HttpClient::perform(const Job& job, HttpResponse* response) {
   if (headers) curl_slist_free_all(headers);
   curl_easy_cleanup(curl);
 }
+#endif
 
 }  // namespace eng

@@ -37,6 +37,14 @@ EventDispatcher* liveEventDispatcher();
 // One line on stderr: "engine: <message>".
 void logMessage(const std::string& message);
 
+// After the settings reached their file: the page copies its persistent folder to the browser's
+// storage (web_platform.cpp); on the desktop the file system keeps it already.
+#ifdef __EMSCRIPTEN__
+void syncPersistentFiles();
+#else
+inline void syncPersistentFiles() {}
+#endif
+
 // Decodes PNG or JPEG bytes (or a file, by its resolved path) into a surface of RGBA32 pixels that the
 // caller frees; nullptr when they cannot be decoded.
 SDL_Surface* decodeRGBASurface(const unsigned char* data, std::size_t length);

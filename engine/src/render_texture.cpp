@@ -140,7 +140,7 @@ bool RenderTexture::saveImage(Image* image, const std::string& fullPath, bool is
   Scheduler* scheduler = Director::getInstance()->getScheduler();
   image->retain();
   retain();  // alive until the completion has run
-  std::thread([this, image, fullPath, isPng, isRGBA, callback, scheduler] {
+  auto save = [this, image, fullPath, isPng, isRGBA, callback, scheduler] {
     // The image format follows isPng even when the name's extension says otherwise.
     std::string target = fullPath;
     bool ok = false;
@@ -156,7 +156,13 @@ bool RenderTexture::saveImage(Image* image, const std::string& fullPath, bool is
       image->release();
       release();
     });
-  }).detach();
+  };
+#ifdef __EMSCRIPTEN__
+  // The page has no threads: written now, reported at the next frame all the same.
+  save();
+#else
+  std::thread(save).detach();
+#endif
   return true;
 }
 

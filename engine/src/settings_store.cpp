@@ -344,7 +344,11 @@ bool SettingsStore::flush(bool waitForDisk) {
     return false;
   }
   if (changed_.empty() && numberedDeletes_.empty() && !pendingImport_) return true;
-  if (!db_) return writeNewDatabase(pendingImport_);
+  if (!db_) {
+    const bool written = writeNewDatabase(pendingImport_);
+    if (written) syncPersistentFiles();
+    return written;
+  }
   std::string why;
   FlushStats stats;
   const double now = monotonicSeconds();
@@ -359,6 +363,7 @@ bool SettingsStore::flush(bool waitForDisk) {
   lastFlush_ = stats;
   if (stats.waitedForDisk) lastDiskWait_ = now;
   lastFlushFailed_ = false;
+  syncPersistentFiles();
   return true;
 }
 

@@ -73,7 +73,13 @@ bool Texture2D::initWithPngFile(const std::string& fullPath) {
 
 void Texture2D::prefetchPixels() {
   if (sourceFile_.empty() || decodeFailed_ || !pixels_.empty() || sdlTexture_ || prefetched_.valid()) return;
-  prefetched_ = std::async(std::launch::async, [file = sourceFile_]() -> SDL_Surface* {
+#ifdef __EMSCRIPTEN__
+  // The page has no threads: the decoding waits until the texture is drawn.
+  constexpr auto policy = std::launch::deferred;
+#else
+  constexpr auto policy = std::launch::async;
+#endif
+  prefetched_ = std::async(policy, [file = sourceFile_]() -> SDL_Surface* {
     // Read here with the standard library: the file helpers are the main thread's.
     std::ifstream in(file, std::ios::binary);
     std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -302,7 +308,7 @@ void TextureCache::addImageAsync(const std::string& path, const std::function<vo
     return;
   }
   std::shared_ptr<AsyncState> state = async_;
-  std::thread([state, full, callback, this] {
+  auto load = [state, full, callback, this] {
     std::ifstream in(full, std::ios::binary);
     std::ostringstream buffer;
     buffer << in.rdbuf();
@@ -324,7 +330,13 @@ void TextureCache::addImageAsync(const std::string& path, const std::function<vo
       image->release();
       if (callback) callback(texture);
     });
-  }).detach();
+  };
+#ifdef __EMSCRIPTEN__
+  // The page has no threads: decoded now, handed over at the next frame all the same.
+  load();
+#else
+  std::thread(load).detach();
+#endif
 }
 
 Texture2D* TextureCache::getTextureForKey(const std::string& key) const {

@@ -1,0 +1,304 @@
+#!/usr/bin/env node
+// Plays the page in headless Chromium over the DevTools protocol, against build/web served on loopback:
+// the first table is drawn, a card dragged with real mouse events makes a move, the game and the
+// statistics survive a reload, the menu opens and picks a game, a portrait window rebuilds the table.
+// Usage: node tests/web/browser_test.js [PAGE_DIR] [--shots DIR]
+'use strict';
+const { spawn } = require('child_process');
+const fs = require('fs');
+const http = require('http');
+const os = require('os');
+const path = require('path');
+const zlib = require('zlib');
+const WebSocket = require(path.join(__dirname, '../../web/node_modules/ws'));
+
+const args = process.argv.slice(2);
+const pageDir = path.resolve(args.find((a) => !a.startsWith('--')) || path.join(__dirname, '../../build/web'));
+const shotsIndex = args.indexOf('--shots');
+const shotsDir = shotsIndex >= 0 ? path.resolve(args[shotsIndex + 1]) : fs.mkdtempSync(path.join(os.tmpdir(), 'tarrow-web-shots-'));
+fs.mkdirSync(shotsDir, { recursive: true });
+
+const failures = [];
+function check(ok, what) {
+  console.log((ok ? 'ok   ' : 'FAIL ') + what);
+  if (!ok) failures.push(what);
+}
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+// --- the page on loopback -------------------------------------------------------------------------
+const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.png': 'image/png',
+  '.txt': 'text/plain', '.json': 'application/json', '.wav': 'audio/wav', '.plist': 'application/xml' };
+function startServer() {
+  const server = http.createServer((req, res) => {
+    const url = decodeURIComponent(req.url.split('?')[0]);
+    const file = path.join(pageDir, url === '/' ? 'index.html' : url);
+    if (!file.startsWith(pageDir) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
+      res.writeHead(404);
+      res.end();
+      return;
+    }
+    res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
+    fs.createReadStream(file).pipe(res);
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+// --- Chromium and the DevTools protocol ----------------------------------------------------------
+function findChromium() {
+  for (const c of ['/usr/bin/chromium', '/usr/bin/chromium-browser']) if (fs.existsSync(c)) return c;
+  throw new Error('chromium is not installed (bash scripts/web.sh test installs it)');
+}
+
+async function launchChromium(width, height) {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'tarrow-chromium-'));
+  const flags = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+    '--disable-component-update', '--disable-sync', '--user-data-dir=' + profile, '--remote-debugging-port=0',
+    '--window-size=' + width + ',' + height, '--use-gl=swiftshader', '--enable-unsafe-swiftshader', 'about:blank'];
+  if (process.getuid && process.getuid() === 0) flags.unshift('--no-sandbox');
+  const child = spawn(findChromium(), flags, { stdio: ['ignore', 'ignore', 'pipe'] });
+  const wsUrl = await new Promise((resolve, reject) => {
+    let text = '';
+    const timer = setTimeout(() => reject(new Error('chromium did not start: ' + text)), 30000);
+    child.stderr.on('data', (d) => {
+      text += d;
+      const m = /DevTools listening on (ws:\/\/\S+)/.exec(text);
+      if (m) { clearTimeout(timer); resolve(m[1]); }
+    });
+  });
+  return { child, wsUrl, profile };
+}
+
+class Cdp {
+  constructor(ws) {
+    this.ws = ws; this.next = 1; this.waiting = new Map(); this.listeners = [];
+    ws.on('message', (data) => {
+      const msg = JSON.parse(data);
+      if (msg.id && this.waiting.has(msg.id)) {
+        const { resolve, reject } = this.waiting.get(msg.id);
+        this.waiting.delete(msg.id);
+        if (msg.error) reject(new Error(msg.error.message)); else resolve(msg.result);
+      } else if (msg.method) {
+        for (const l of this.listeners) l(msg);
+      }
+    });
+  }
+  static connect(url) {
+    return new Promise((resolve, reject) => {
+      const ws = new WebSocket(url, { perMessageDeflate: false, maxPayload: 256 * 1024 * 1024 });
+      ws.on('open', () => resolve(new Cdp(ws)));
+      ws.on('error', reject);
+    });
+  }
+  send(method, params = {}, sessionId) {
+    const id = this.next++;
+    const msg = { id, method, params };
+    if (sessionId) msg.sessionId = sessionId;
+    this.ws.send(JSON.stringify(msg));
+    return new Promise((resolve, reject) => this.waiting.set(id, { resolve, reject }));
+  }
+}
+
+// One tab with a flat session: every call below goes to it.
+async function openPage(cdp) {
+  const { targetId } = await cdp.send('Target.createTarget', { url: 'about:blank' });
+  const { sessionId } = await cdp.send('Target.attachToTarget', { targetId, flatten: true });
+  const page = {
+    call: (m, p) => cdp.send(m, p, sessionId),
+    async eval(expression) {
+      const r = await this.call('Runtime.evaluate', { expression, returnByValue: true, awaitPromise: true });
+      if (r.exceptionDetails) throw new Error('page: ' + JSON.stringify(r.exceptionDetails).slice(0, 400));
+      return r.result.value;
+    },
+    script(lines) { return this.eval('window.tarrowScript(' + JSON.stringify(lines) + ')'); },
+  };
+  await page.call('Page.enable');
+  await page.call('Runtime.enable');
+  cdp.listeners.push((msg) => {
+    if (msg.sessionId !== sessionId || !process.env.TARROW_WEB_VERBOSE) return;
+    if (msg.method === 'Runtime.consoleAPICalled') console.log('  page: ' + msg.params.args.map((a) => a.value).join(' '));
+    if (msg.method === 'Runtime.exceptionThrown') console.log('  page exception: ' + ((msg.params.exceptionDetails.exception || {}).description || JSON.stringify(msg.params.exceptionDetails)).slice(0, 3000));
+  });
+  return page;
+}
+
+async function waitFor(page, expression, ms, what) {
+  const until = Date.now() + ms;
+  let last = '';
+  while (Date.now() < until) {
+    try { if (await page.eval(expression)) return true; } catch (e) { last = e.message; }
+    await sleep(50);
+  }
+  let seen = '';
+  try {
+    seen = await page.eval("location.href + ' ' + document.readyState + ' status=' + " +
+      "(document.getElementById('status') || {}).textContent + ' startup=' + window.tarrowStartupMs + " +
+      "' moves=' + (()=>{ try { const r = window.tarrowScript('print moves'); return typeof r + ':' + String(r); } catch (e) { return 'threw ' + e; } })()");
+  } catch (e) { seen = e.message; }
+  throw new Error('timed out waiting for ' + what + ' (' + (last || seen) + ')');
+}
+
+// --- PNG screenshots -----------------------------------------------------------------------------
+function decodePng(buffer) {
+  let pos = 8, width = 0, height = 0, colorType = 0;
+  const idat = [];
+  while (pos < buffer.length) {
+    const len = buffer.readUInt32BE(pos), type = buffer.toString('ascii', pos + 4, pos + 8);
+    const data = buffer.subarray(pos + 8, pos + 8 + len);
+    if (type === 'IHDR') { width = data.readUInt32BE(0); height = data.readUInt32BE(4); colorType = data[9]; }
+    if (type === 'IDAT') idat.push(data);
+    pos += 12 + len;
+  }
+  const bpp = colorType === 6 ? 4 : 3;
+  const raw = zlib.inflateSync(Buffer.concat(idat));
+  const stride = width * bpp, out = Buffer.alloc(width * height * 4);
+  let prev = Buffer.alloc(stride);
+  for (let y = 0; y < height; y++) {
+    const f = raw[y * (stride + 1)], line = Buffer.from(raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1)));
+    for (let i = 0; i < stride; i++) {
+      const a = i >= bpp ? line[i - bpp] : 0, b = prev[i], c = i >= bpp ? prev[i - bpp] : 0;
+      let add = 0;
+      if (f === 1) add = a; else if (f === 2) add = b; else if (f === 3) add = (a + b) >> 1;
+      else if (f === 4) { const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
+        add = pa <= pb && pa <= pc ? a : pb <= pc ? b : c; }
+      line[i] = (line[i] + add) & 255;
+    }
+    for (let x = 0; x < width; x++) {
+      out[(y * width + x) * 4] = line[x * bpp]; out[(y * width + x) * 4 + 1] = line[x * bpp + 1];
+      out[(y * width + x) * 4 + 2] = line[x * bpp + 2]; out[(y * width + x) * 4 + 3] = 255;
+    }
+    prev = line;
+  }
+  return { width, height, pixel: (x, y) => Array.from(out.subarray((y * width + x) * 4, (y * width + x) * 4 + 3)) };
+}
+
+async function screenshot(page, name) {
+  const { data } = await page.call('Page.captureScreenshot', { format: 'png' });
+  const bytes = Buffer.from(data, 'base64');
+  const file = path.join(shotsDir, name + '.png');
+  fs.writeFileSync(file, bytes);
+  return { file, image: decodePng(bytes) };
+}
+
+// "holder serial faceup frame x y w h" lines of `print cards`.
+function parseCards(text) {
+  return text.split('\n').map((l) => l.trim().split(/\s+/)).filter((w) => w.length === 8 && /^\d+$/.test(w[0]))
+    .map((w) => ({ holder: +w[0], serial: +w[1], faceUp: w[2] === '1', frame: w[3], x: +w[4], y: +w[5], w: +w[6], h: +w[7] }));
+}
+
+// Mouse events as the browser gets them from a person: a move first (SDL takes a press's place from
+// the last move), then press, moves in steps, release. Table points are CSS pixels, y from the bottom.
+async function mouseDrag(page, height, from, to) {
+  const at = (p) => ({ x: p.x, y: height - p.y });
+  const send = (type, p, buttons) => page.call('Input.dispatchMouseEvent',
+    { type, ...at(p), button: 'left', buttons, clickCount: type === 'mouseMoved' ? 0 : 1 });
+  await send('mouseMoved', from, 0);
+  await sleep(30);
+  await send('mousePressed', from, 1);
+  await sleep(30);
+  for (let i = 1; i <= 12; i++) {
+    await send('mouseMoved', { x: from.x + (to.x - from.x) * i / 12, y: from.y + (to.y - from.y) * i / 12 }, 1);
+    await sleep(16);
+  }
+  await send('mouseReleased', to, 0);
+  await sleep(400);
+}
+
+const centre = (c) => ({ x: c.x + c.w / 2, y: c.y + c.h * 0.75 });
+
+async function loadPage(page, url) {
+  const t0 = Date.now();
+  await page.call('Page.navigate', { url });
+  await waitFor(page, "typeof window.tarrowStartupMs === 'number' && /\\d/.test(window.tarrowScript('print moves'))", 60000, 'the first table');
+  return Date.now() - t0;
+}
+
+async function main() {
+  const server = await startServer();
+  const url = 'http://127.0.0.1:' + server.address().port + '/';
+  const W = 1280, H = 800;
+  const chrome = await launchChromium(W, H);
+  const cdp = await Cdp.connect(chrome.wsUrl);
+  try {
+    const page = await openPage(cdp);
+    await page.call('Emulation.setDeviceMetricsOverride', { width: W, height: H, deviceScaleFactor: 1, mobile: false });
+    const ms = await loadPage(page, url);
+    console.log('time to the first table: ' + ms + ' ms (navigation to a table the script hook reads)');
+    await page.script('frames 10');
+
+    // The first table: face-up cards show their light faces where the table says they are.
+    const cards = parseCards(await page.script('print cards'));
+    check(cards.length >= 20, 'the first table lists its cards (' + cards.length + ')');
+    const shot = await screenshot(page, 'first-table-landscape');
+    const faceUp = cards.filter((c) => c.faceUp && c.frame !== 'none');
+    let light = 0;
+    for (const c of faceUp) {
+      const p = shot.image.pixel(Math.round(c.x + c.w / 2), Math.round(H - (c.y + c.h * 0.5)));
+      if (p[0] > 180 && p[1] > 180 && p[2] > 160) light++;
+    }
+    check(faceUp.length > 0 && light >= Math.ceil(faceUp.length * 0.6),
+      'face-up cards are drawn as card faces (' + light + ' of ' + faceUp.length + ' light) in ' + shot.file);
+    const table = shot.image.pixel(5, Math.round(H / 2));
+    check(!(table[0] > 180 && table[1] > 180 && table[2] > 160), 'the table around the cards is not card-coloured ' + table);
+
+    // A card dragged with mouse events makes a move: each top face-up card onto each other holder's top.
+    const movesBefore = parseInt(await page.script('print moves'), 10);
+    const tops = new Map();
+    for (const c of cards) tops.set(c.holder, c);
+    const candidates = [...tops.values()].filter((c) => c.faceUp);
+    let moved = false;
+    for (const from of candidates) {
+      for (const to of tops.values()) {
+        if (to.holder === from.holder) continue;
+        await mouseDrag(page, H, centre(from), centre(to));
+        if (parseInt(await page.script('print moves'), 10) > movesBefore) { moved = true; break; }
+      }
+      if (moved) break;
+    }
+    check(moved, 'a card dragged with the mouse made a move (moves ' + movesBefore + ' -> ' +
+      (await page.script('print moves')).trim() + ')');
+    await screenshot(page, 'after-drag-landscape');
+
+    // The game and the statistics survive a reload.
+    const stateBefore = (await page.script('print state')).trim();
+    const statsBefore = (await page.script('print stats')).trim();
+    await sleep(1500);  // the store's write reaches IndexedDB
+    await loadPage(page, url);
+    await page.script('frames 5');
+    const stateAfter = (await page.script('print state')).trim();
+    const statsAfter = (await page.script('print stats')).trim();
+    check(stateAfter === stateBefore && stateAfter.length > 0, 'the game in play survives a reload');
+    check(statsAfter === statsBefore && /^starts \d+/.test(statsAfter), 'the statistics survive a reload (' + statsAfter + ')');
+
+    // The menu opens, and a game is picked.
+    const gameBefore = (await page.script('print game')).trim();
+    const menuOut = await page.script('menu\nframes 30\nprint menu');
+    check(menuOut.trim().length > 0 && !menuOut.includes('!\n'), 'the menu opens: ' + menuOut.trim().split('\n')[0]);
+    const picked = await page.script('game 2\nframes 30\nprint game');
+    check(picked.trim() !== gameBefore && !picked.includes('!\n'), 'a game is picked (' + gameBefore + ' -> ' + picked.trim() + ')');
+
+    // Portrait: the window turned upright rebuilds the table in the new shape.
+    await page.call('Emulation.setDeviceMetricsOverride', { width: 450, height: 800, deviceScaleFactor: 1, mobile: false });
+    await sleep(800);
+    await page.script('frames 10');
+    const tall = parseCards(await page.script('print cards'));
+    const right = Math.max(...tall.map((c) => c.x + c.w));
+    check(tall.length > 0 && right <= 451, 'the portrait table fits 450 points across (right edge ' + right + ')');
+    await screenshot(page, 'portrait');
+
+    console.log('screenshots in ' + shotsDir);
+  } finally {
+    cdp.ws.close();
+    const exited = new Promise((r) => chrome.child.once('exit', r));
+    chrome.child.kill();
+    await Promise.race([exited, sleep(5000)]);
+    server.close();
+    try { fs.rmSync(chrome.profile, { recursive: true, force: true }); } catch (e) { /* still in use */ }
+  }
+  if (failures.length) {
+    console.log(failures.length + ' check(s) failed');
+    process.exit(1);
+  }
+  console.log('all browser checks passed');
+}
+
+main().catch((e) => { console.error('browser test: ' + (e.stack || e)); process.exit(1); });
