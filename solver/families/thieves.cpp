@@ -1,0 +1,98 @@
+// Thieves of Egypt, Forty Thieves and Thirty Thieves. Thieves of Egypt plays as Klondike with two packs:
+// ten columns down in alternating colours, kings on empty columns, any run from a face-up card, eight
+// foundations, a stock turned one card at a time with one redeal (the empty stock's tap turns the waste
+// over whenever a redeal is left, even with nothing on the waste).
+// Forty Thieves (and Thirty Thieves with one pack and four foundations) builds down in suit, moves one
+// card at a time (a column's top card, the waste's, a foundation's), takes any card on an empty column
+// and never redeals. In both, a foundation's top card may go back to a column (an ace to an empty
+// foundation), and the card left on top of a column turns face up.
+
+#include <memory>
+#include <vector>
+
+#include "game/tw_games.h"
+#include "solver/families/klondike_rules.h"
+
+namespace solver {
+
+namespace {
+
+class ThievesOfEgyptFamily final : public KlondikeRules {
+ public:
+  explicit ThievesOfEgyptFamily(const Table& t) : KlondikeRules(t, 1, 1) {}
+};
+
+class FortyThievesFamily final : public KlondikeRules {
+ public:
+  explicit FortyThievesFamily(const Table& t) : KlondikeRules(t, 1, 0, true) {}
+
+  void legalMoves(const Position& p, MoveList& out) const override {
+    if (!p.pile(waste_).empty()) oneCardTo(p, waste_, out);
+    for (int f : foundations_)
+      if (!p.pile(f).empty()) oneCardTo(p, f, out);
+    for (int c : columns_)
+      if (!p.pile(c).empty()) oneCardTo(p, c, out);
+    const Pile& stock = p.pile(stock_);
+    if (!stock.empty())
+      out.push_back(Move{Action::kTapCard, static_cast<std::uint8_t>(stock_),
+                         static_cast<std::uint8_t>(stock.size - 1), static_cast<std::uint8_t>(waste_), 1});
+  }
+
+  // As Klondike's: every waste card the stock would show, joined to the turns that show it. The stock
+  // goes through once, so each is a plain count of turns.
+  void searchMoves(const Position& p, MoveList& out) const override {
+    MoveList plain;
+    legalMoves(p, plain);
+    for (const Move& m : plain)
+      if (m.action == Action::kDrag) out.push_back(m);
+    Position q = p;
+    for (int steps = 1; steps <= kMaxPrelude && stockAction(q); ++steps) {
+      MoveList fromWaste;
+      oneCardTo(q, waste_, fromWaste);
+      for (Move m : fromWaste) {
+        m.prelude = static_cast<std::uint8_t>(steps);
+        out.push_back(m);
+      }
+    }
+  }
+
+  bool prune(const Position& p, const Move& m, const Move* previous) const override {
+    if (m.action != Action::kDrag) return false;
+    // A column's only card gains nothing from another empty column.
+    if (isColumn(m.from) && isColumn(m.to) && m.index == 0 && p.pile(m.to).empty()) return true;
+    return KlondikeRules::prune(p, m, previous);
+  }
+
+ private:
+  static bool fitsInSuit(CardByte card, const Pile& col) {
+    if (col.empty()) return true;
+    return suitOf(col.top()) == suitOf(card) && rankOf(col.top()) == rankOf(card) + 1;
+  }
+  // The top card of `from` to every foundation and column that takes it.
+  void oneCardTo(const Position& p, int from, MoveList& out) const {
+    const Pile& pile = p.pile(from);
+    const CardByte card = pile.top();
+    const int index = pile.size - 1;
+    for (int f : foundations_)
+      if (f != from && fitsFoundation(card, p.pile(f))) out.push_back(drag(from, index, f, 1));
+    for (int c : columns_)
+      if (c != from && fitsInSuit(card, p.pile(c))) out.push_back(drag(from, index, c, 1));
+  }
+};
+
+std::unique_ptr<Family> make(const Table& t, std::string& error) {
+  if (t.game == kThievesOfEgypt) {
+    auto family = std::make_unique<ThievesOfEgyptFamily>(t);
+    if (!family->fits(t, 8, 10, error)) return nullptr;
+    return family;
+  }
+  auto family = std::make_unique<FortyThievesFamily>(t);
+  if (!family->fits(t, t.game == kThirtyThieves ? 4 : 8, 10, error)) return nullptr;
+  return family;
+}
+
+const bool kRegistered = registerFamily({kThievesOfEgypt, kFortyThieves, kThirtyThieves}, "thieves", make);
+
+}  // namespace
+
+}  // namespace solver
