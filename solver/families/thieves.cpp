@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "game/tw_games.h"
-#include "solver/families/klondike_rules.h"
+#include "solver/families/waste_rules.h"
 
 namespace solver {
 
@@ -22,54 +22,20 @@ class ThievesOfEgyptFamily final : public KlondikeRules {
   explicit ThievesOfEgyptFamily(const Table& t) : KlondikeRules(t, 1, 1) {}
 };
 
-class FortyThievesFamily final : public KlondikeRules {
+class FortyThievesFamily final : public WasteRules {
  public:
-  explicit FortyThievesFamily(const Table& t) : KlondikeRules(t, 1, 0, true) {}
+  explicit FortyThievesFamily(const Table& t) : WasteRules(t, 1, 0, true) {}
 
   void legalMoves(const Position& p, MoveList& out) const override {
-    if (!p.pile(waste_).empty()) oneCardTo(p, waste_, out);
+    if (!p.pile(waste_).empty()) cardTo(p, waste_, out);
     for (int f : foundations_)
-      if (!p.pile(f).empty()) oneCardTo(p, f, out);
+      if (!p.pile(f).empty()) cardTo(p, f, out);
     for (int c : columns_)
-      if (!p.pile(c).empty()) oneCardTo(p, c, out);
-    const Pile& stock = p.pile(stock_);
-    if (!stock.empty())
-      out.push_back(Move{Action::kTapCard, static_cast<std::uint8_t>(stock_),
-                         static_cast<std::uint8_t>(stock.size - 1), static_cast<std::uint8_t>(waste_), 1});
+      if (!p.pile(c).empty()) cardTo(p, c, out);
+    stockMoves(p, out);
   }
 
-  // As Klondike's: every waste card the stock would show, joined to the turns that show it. The stock
-  // goes through once, so each is a plain count of turns.
-  void searchMoves(const Position& p, MoveList& out) const override {
-    MoveList plain;
-    legalMoves(p, plain);
-    for (const Move& m : plain)
-      if (m.action == Action::kDrag) out.push_back(m);
-    Position q = p;
-    for (int steps = 1; steps <= kMaxPrelude && stockAction(q); ++steps) {
-      MoveList fromWaste;
-      oneCardTo(q, waste_, fromWaste);
-      for (Move m : fromWaste) {
-        m.prelude = static_cast<std::uint8_t>(steps);
-        out.push_back(m);
-      }
-    }
-  }
-
-  bool prune(const Position& p, const Move& m, const Move* previous) const override {
-    if (m.action != Action::kDrag) return false;
-    // A column's only card gains nothing from another empty column.
-    if (isColumn(m.from) && isColumn(m.to) && m.index == 0 && p.pile(m.to).empty()) return true;
-    return KlondikeRules::prune(p, m, previous);
-  }
-
- private:
-  static bool fitsInSuit(CardByte card, const Pile& col) {
-    if (col.empty()) return true;
-    return suitOf(col.top()) == suitOf(card) && rankOf(col.top()) == rankOf(card) + 1;
-  }
-  // The top card of `from` to every foundation and column that takes it.
-  void oneCardTo(const Position& p, int from, MoveList& out) const {
+  void cardTo(const Position& p, int from, MoveList& out) const override {
     const Pile& pile = p.pile(from);
     const CardByte card = pile.top();
     const int index = pile.size - 1;
@@ -77,6 +43,19 @@ class FortyThievesFamily final : public KlondikeRules {
       if (f != from && fitsFoundation(card, p.pile(f))) out.push_back(drag(from, index, f, 1));
     for (int c : columns_)
       if (c != from && fitsInSuit(card, p.pile(c))) out.push_back(drag(from, index, c, 1));
+  }
+
+  bool prune(const Position& p, const Move& m, const Move* previous) const override {
+    if (m.action != Action::kDrag) return false;
+    // A column's only card gains nothing from another empty column.
+    if (isColumn(m.from) && isColumn(m.to) && m.index == 0 && p.pile(m.to).empty()) return true;
+    return WasteRules::prune(p, m, previous);
+  }
+
+ private:
+  static bool fitsInSuit(CardByte card, const Pile& col) {
+    if (col.empty()) return true;
+    return suitOf(col.top()) == suitOf(card) && rankOf(col.top()) == rankOf(card) + 1;
   }
 };
 

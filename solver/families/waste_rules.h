@@ -1,0 +1,48 @@
+#pragma once
+
+// The Klondike stock and waste with a column rule of the family's own: the family says where a single
+// card may go (`cardTo`); the stock's turns and the search's joined waste moves come from here.
+
+#include "solver/families/klondike_rules.h"
+
+namespace solver {
+
+class WasteRules : public KlondikeRules {
+ public:
+  using KlondikeRules::KlondikeRules;
+
+  // The top card of `from` to every foundation and column that takes it.
+  virtual void cardTo(const Position& p, int from, MoveList& out) const = 0;
+
+  // Every waste card the stock would show, joined to the turns (and turns of the waste back over) that
+  // show it; the redeal count bounds the passes.
+  void searchMoves(const Position& p, MoveList& out) const override {
+    MoveList plain;
+    legalMoves(p, plain);
+    for (const Move& m : plain)
+      if (m.action == Action::kDrag) out.push_back(m);
+    Position q = p;
+    for (int steps = 1; steps <= kMaxPrelude && stockAction(q); ++steps) {
+      if (q.pile(waste_).empty()) continue;
+      MoveList fromWaste;
+      cardTo(q, waste_, fromWaste);
+      for (Move m : fromWaste) {
+        m.prelude = static_cast<std::uint8_t>(steps);
+        out.push_back(m);
+      }
+    }
+  }
+
+ protected:
+  // The tap on the stock's top card, or on the empty stock when it redeals.
+  void stockMoves(const Position& p, MoveList& out) const {
+    const Pile& stock = p.pile(stock_);
+    if (!stock.empty())
+      out.push_back(Move{Action::kTapCard, static_cast<std::uint8_t>(stock_),
+                         static_cast<std::uint8_t>(stock.size - 1), static_cast<std::uint8_t>(waste_), 1});
+    else if (p.redealsLeft != 0 && (!p.pile(waste_).empty() || p.redealsLeft > 0))
+      out.push_back(Move{Action::kTapHolder, static_cast<std::uint8_t>(stock_), 0, 0, 0});
+  }
+};
+
+}  // namespace solver
