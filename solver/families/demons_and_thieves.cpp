@@ -55,20 +55,10 @@ class DemonsAndThievesFamily final : public WasteRules {
           if (suitOf(lower) != suitOf(upper) || rankOf(lower) != rankOf(upper) + 1) break;
         }
         for (int t : columns_)
-          if (t != c && takes(t, col.at(i), p.pile(t))) out.push_back(drag(c, i, t, col.size - i));
+          if (t != c && columnTakes(t, col.at(i), p.pile(t))) out.push_back(drag(c, i, t, col.size - i));
       }
     }
     stockMoves(p, out);
-  }
-
-  void cardTo(const Position& p, int from, MoveList& out) const override {
-    const Pile& pile = p.pile(from);
-    const CardByte card = pile.top();
-    const int index = pile.size - 1;
-    for (int f : foundations_)
-      if (f != from && fitsFoundation(card, p.pile(f))) out.push_back(drag(from, index, f, 1));
-    for (int c : columns_)
-      if (c != from && takes(c, card, p.pile(c))) out.push_back(drag(from, index, c, 1));
   }
 
   Undo apply(Position& p, const Move& m) const override {
@@ -101,7 +91,7 @@ class DemonsAndThievesFamily final : public WasteRules {
       if (c == h) return true;
     return false;
   }
-  bool takes(int column, CardByte card, const Pile& col) const {
+  bool columnTakes(int column, CardByte card, const Pile& col) const override {
     if (col.empty()) return true;
     const CardByte top = col.top();
     if (!isFaceUp(top)) return false;

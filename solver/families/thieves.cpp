@@ -35,14 +35,9 @@ class FortyThievesFamily final : public WasteRules {
     stockMoves(p, out);
   }
 
-  void cardTo(const Position& p, int from, MoveList& out) const override {
-    const Pile& pile = p.pile(from);
-    const CardByte card = pile.top();
-    const int index = pile.size - 1;
-    for (int f : foundations_)
-      if (f != from && fitsFoundation(card, p.pile(f))) out.push_back(drag(from, index, f, 1));
-    for (int c : columns_)
-      if (c != from && fitsInSuit(card, p.pile(c))) out.push_back(drag(from, index, c, 1));
+  bool columnTakes(int, CardByte card, const Pile& col) const override {
+    if (col.empty()) return true;
+    return suitOf(col.top()) == suitOf(card) && rankOf(col.top()) == rankOf(card) + 1;
   }
 
   bool prune(const Position& p, const Move& m, const Move* previous) const override {
@@ -50,12 +45,6 @@ class FortyThievesFamily final : public WasteRules {
     // A column's only card gains nothing from another empty column.
     if (isColumn(m.from) && isColumn(m.to) && m.index == 0 && p.pile(m.to).empty()) return true;
     return WasteRules::prune(p, m, previous);
-  }
-
- private:
-  static bool fitsInSuit(CardByte card, const Pile& col) {
-    if (col.empty()) return true;
-    return suitOf(col.top()) == suitOf(card) && rankOf(col.top()) == rankOf(card) + 1;
   }
 };
 

@@ -1,7 +1,8 @@
 #pragma once
 
-// The Klondike stock and waste with a column rule of the family's own: the family says where a single
-// card may go (`cardTo`); the stock's turns and the search's joined waste moves come from here.
+// The Klondike stock and waste with a column rule of the family's own: the family says what a column
+// takes (`columnTakes`); single-card moves, the stock's turns and the search's joined waste moves come
+// from here.
 
 #include "solver/families/klondike_rules.h"
 
@@ -11,8 +12,19 @@ class WasteRules : public KlondikeRules {
  public:
   using KlondikeRules::KlondikeRules;
 
+  // Whether column `column` (holding `col`) takes `card` as the first card of what is dropped on it.
+  virtual bool columnTakes(int column, CardByte card, const Pile& col) const = 0;
+
   // The top card of `from` to every foundation and column that takes it.
-  virtual void cardTo(const Position& p, int from, MoveList& out) const = 0;
+  void cardTo(const Position& p, int from, MoveList& out) const {
+    const Pile& pile = p.pile(from);
+    const CardByte card = pile.top();
+    const int index = pile.size - 1;
+    for (int f : foundations_)
+      if (f != from && fitsFoundation(card, p.pile(f))) out.push_back(drag(from, index, f, 1));
+    for (int c : columns_)
+      if (c != from && columnTakes(c, card, p.pile(c))) out.push_back(drag(from, index, c, 1));
+  }
 
   // Every waste card the stock would show, joined to the turns (and turns of the waste back over) that
   // show it; the redeal count bounds the passes.
