@@ -61,18 +61,6 @@ class DemonsAndThievesFamily final : public WasteRules {
     stockMoves(p, out);
   }
 
-  Undo apply(Position& p, const Move& m) const override {
-    Undo u = WasteRules::apply(p, m);
-    if (m.action == Action::kDrag && m.from == reserve_) {
-      Pile& reserve = p.pile(reserve_);
-      if (!reserve.empty() && !isFaceUp(reserve.top())) {
-        reserve.at(reserve.size - 1) = static_cast<CardByte>(reserve.top() | kFaceUp);
-        u.flags = 1;
-      }
-    }
-    return u;
-  }
-
   std::vector<std::vector<int>> interchangeable() const override {
     return {alternating_, inSuit_, foundations_};
   }
@@ -100,7 +88,6 @@ class DemonsAndThievesFamily final : public WasteRules {
     return follows && (rankOf(top) == rankOf(card) + 1 || (rankOf(card) == 1 && rankOf(top) == kKing));
   }
 
-  int reserve_ = -1;
   std::vector<int> alternating_;
   std::vector<int> inSuit_;
 };

@@ -45,7 +45,23 @@ class WasteRules : public KlondikeRules {
     }
   }
 
+  // As Klondike's, and the card left on top of the reserve (when there is one) turns face up too.
+  Undo apply(Position& p, const Move& m) const override {
+    Undo u = KlondikeRules::apply(p, m);
+    if (m.action == Action::kDrag && m.from == reserve_) {
+      Pile& reserve = p.pile(reserve_);
+      if (!reserve.empty() && !isFaceUp(reserve.top())) {
+        reserve.at(reserve.size - 1) = static_cast<CardByte>(reserve.top() | kFaceUp);
+        u.flags = 1;
+      }
+    }
+    return u;
+  }
+
  protected:
+  // A fanned reserve whose top card plays; -1 when the game has none.
+  int reserve_ = -1;
+
   // The tap on the stock's top card, or on the empty stock when it redeals.
   void stockMoves(const Position& p, MoveList& out) const {
     const Pile& stock = p.pile(stock_);

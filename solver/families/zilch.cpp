@@ -68,18 +68,6 @@ class ZilchFamily final : public WasteRules {
     return isFaceUp(top) && colourOf(top) != colourOf(card) && rankOf(top) == rankOf(card) + 1;
   }
 
-  Undo apply(Position& p, const Move& m) const override {
-    Undo u = WasteRules::apply(p, m);
-    if (m.action == Action::kDrag && m.from == reserve_) {
-      Pile& reserve = p.pile(reserve_);
-      if (!reserve.empty() && !isFaceUp(reserve.top())) {
-        reserve.at(reserve.size - 1) = static_cast<CardByte>(reserve.top() | kFaceUp);
-        u.flags = 1;
-      }
-    }
-    return u;
-  }
-
   bool won(const Position& p) const override {
     for (int h : {stock_, waste_, reserve_})
       if (!p.pile(h).empty()) return false;
@@ -99,9 +87,6 @@ class ZilchFamily final : public WasteRules {
     return "the computer's moves are not modelled: its side stays as dealt, so a win clears the player's "
            "pack only if the computer does not take a needed foundation first, and no deal is proven lost";
   }
-
- private:
-  int reserve_ = -1;
 };
 
 std::unique_ptr<Family> make(const Table& t, std::string& error) {
