@@ -1,0 +1,45 @@
+#pragma once
+
+// Helpers for games whose stock deals one card onto each column from the left: until the stock is gone
+// the order of the columns matters (it says which column gets which card); after that it does not.
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "solver/family.h"
+
+namespace solver {
+
+// A transposition key that sorts the foundations always (they only hold cards home) and the columns
+// once the stock is empty; `others` are hashed in their order.
+inline std::uint64_t hashStockColumns(const Position& p, int stock, const std::vector<int>& foundations,
+                                      const std::vector<int>& columns, const std::vector<int>& others = {}) {
+  constexpr std::size_t kMost = 16;
+  std::array<std::uint64_t, kMost> cols{};
+  std::array<std::uint64_t, kMost> homes{};
+  const std::size_t n = std::min(columns.size(), kMost);
+  const std::size_t f = std::min(foundations.size(), kMost);
+  for (std::size_t k = 0; k < n; ++k) cols[k] = hashPile(p.pile(columns[k]));
+  for (std::size_t k = 0; k < f; ++k) homes[k] = hashPile(p.pile(foundations[k]));
+  if (p.pile(stock).empty()) std::sort(cols.begin(), cols.begin() + static_cast<std::ptrdiff_t>(n));
+  std::sort(homes.begin(), homes.begin() + static_cast<std::ptrdiff_t>(f));
+  std::uint64_t key = mix(0x5c0u + static_cast<std::uint64_t>(p.redealsLeft + 2), hashPile(p.pile(stock)));
+  for (int c : p.counters) key = mix(key, static_cast<std::uint64_t>(c));
+  for (int h : others) key = mix(key, hashPile(p.pile(h)));
+  for (std::size_t k = 0; k < f; ++k) key = mix(key, homes[k]);
+  for (std::size_t k = 0; k < n; ++k) key = mix(key, cols[k]);
+  return key;
+}
+
+// The tap on the stock's top card that deals onto `columns` columns, when the stock has cards.
+inline void addStockDeal(const Position& p, int stock, int columns, MoveList& out) {
+  const Pile& pile = p.pile(stock);
+  if (pile.empty()) return;
+  out.push_back(Move{Action::kTapCard, static_cast<std::uint8_t>(stock),
+                     static_cast<std::uint8_t>(pile.size - 1), 0,
+                     static_cast<std::uint8_t>(std::min<int>(columns, pile.size))});
+}
+
+}  // namespace solver
