@@ -157,11 +157,12 @@ void Scorpion::bitMovedFromTo(Bit* bit, BitHolder* from, BitHolder* to) {
 
 // Undo does not carry the count of runs given up: it is worked out again from the foundations.
 bool Scorpion::undoActionFinished() {
-  if (completedRuns_ > 0 && foundations_[static_cast<std::size_t>(completedRuns_ - 1)]->empty())
-    --completedRuns_;
-  if (completedRuns_ == 0)
-    for (Deck* foundation : foundations_)
-      if (!foundation->empty()) ++completedRuns_;
+  // Runs go home to the foundations in order, so the runs given up are the foundations that hold
+  // cards. Counted afresh each time: an undo may take back two runs at once, and a loaded position
+  // owes nothing to the game played before it.
+  completedRuns_ = 0;
+  for (Deck* foundation : foundations_)
+    if (!foundation->empty()) ++completedRuns_;
   return true;
 }
 

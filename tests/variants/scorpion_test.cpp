@@ -5,6 +5,7 @@
 
 #include "game/tw_games.h"
 #include "pieces/stack.h"
+#include "table/tarrow_solitaire.h"
 #include "tests/variants/holder_cards.h"
 #include "tests/variants/state_builder.h"
 
@@ -115,6 +116,27 @@ TEST_F(ScorpionTest, ACompletedRunGoesToTheNextFoundationAndComesBackOnUndo) {
   EXPECT_EQ(g->getCompletedRuns(), 0);
   ASSERT_TRUE(drag(topOf(kColumn0 + 1), holder(kColumn0)));
   EXPECT_EQ(serialsOf(kFoundation0).size(), 13u) << "the run goes to the foundation it left";
+}
+
+// A loaded position recounts the runs given up, whatever the game before it had given up: the next
+// completed run goes to the first empty foundation.
+TEST_F(ScorpionTest, ALoadedPositionRecountsTheRunsGivenUp) {
+  startGame(kWasp);
+  StateBuilder full(-1);
+  for (int f = 0; f < 4; ++f) foundationUpTo(full, kFoundation0 + f, f, 13);
+  table_->loadDealAsStart(full.str());
+  settle();
+  StateBuilder two(-1);
+  for (int f = 0; f < 2; ++f) foundationUpTo(two, kFoundation0 + f, f, 13);
+  for (int rank = 13; rank >= 2; --rank) two.card(kColumn0, cardOf(3, rank), true);
+  two.card(kColumn0 + 1, cardOf(3, 1), true);
+  for (int rank = 1; rank <= 13; ++rank) two.card(kColumn0 + 2, cardOf(2, rank), true);
+  table_->loadDealAsStart(two.str());
+  settle();
+  EXPECT_EQ(game<Scorpion>()->getCompletedRuns(), 2);
+  ASSERT_TRUE(tap(topOf(kColumn0 + 1)));
+  EXPECT_EQ(serialsOf(kFoundation0 + 2).size(), 13u) << "the run goes to the first empty foundation";
+  EXPECT_TRUE(serialsOf(kFoundation0 + 3).empty());
 }
 
 TEST_F(ScorpionTest, ARunWithAFaceDownCardStays) {
