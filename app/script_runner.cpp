@@ -406,7 +406,8 @@ bool ScriptRunner::runLine(const std::string& raw, int n) {
   }
   if (cmd == "challenge") {
     int i = 0;
-    if (!args(1, 1) || !integer(w[1], 0, kChallengeRecords - 1, i)) return fail(n, "usage: challenge I (0 to 2)");
+    if (!args(1, 1) || !integer(w[1], 0, kChallengeRecords - 1, i))
+      return fail(n, "usage: challenge I (0 to 2)");
     if (!table->isChallengeAvailable()) return fail(n, "no daily challenge is available");
     bool complete = true;
     auto* store = eng::SettingsStore::getInstance();

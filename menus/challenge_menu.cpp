@@ -28,7 +28,8 @@ constexpr const char* kPreviewSheet = "gamepreviews.plist";
 constexpr const char* kPreviewTexture = "gamepreviews.png";
 const char* const kWinBoxes[kGoals] = {"challenge_1", "challenge_2", "challenge_3"};
 const char* const kWinIndicators[kGoals] = {"ip_c_completegame_3", "ip_c_beatmoves_2", "ip_c_beatscore_1"};
-const char* const kDifficultyFrames[kChallenges] = {"ip_top_easy.png", "ip_top_medium.png", "ip_top_hard.png"};
+const char* const kDifficultyFrames[kChallenges] = {"ip_top_easy.png", "ip_top_medium.png",
+                                                    "ip_top_hard.png"};
 
 std::string goalKey(int challenge, int goal) {
   char key[32];
@@ -93,7 +94,8 @@ void MenuController::showChallengeMenu() {
     challengeRoot_ = eng::LayoutLoader::createNode("DailyChallenge.csb");
     challengeRoot_->retain();
     menu_widgets::fitToVisible(challengeRoot_, factor);
-    for (int i = 0; i < kChallenges; ++i) wireChallengeButton(indexed("playButton_%d", i), kTagPlayChallenge + i);
+    for (int i = 0; i < kChallenges; ++i)
+      wireChallengeButton(indexed("playButton_%d", i), kTagPlayChallenge + i);
     wireChallengeButton("exitMenuButton", kTagExitMenu);
     challengeRoot_->setLocalZOrder(kChallengeMenuZ);
     table->addChild(challengeRoot_);
@@ -110,13 +112,15 @@ void MenuController::wireChallengeButton(const std::string& name, int tag) {
   auto* button = named<eng::ui::Widget>(challengeRoot_, name);
   if (!button) return;
   button->setTag(tag);
-  button->addTouchEventListener(
-      [this](eng::Ref* sender, eng::ui::Widget::TouchEventType type) { ChallengeButtonAction(sender, type); });
+  button->addTouchEventListener([this](eng::Ref* sender, eng::ui::Widget::TouchEventType type) {
+    ChallengeButtonAction(sender, type);
+  });
 }
 
 void MenuController::updateChallengeVibility(int i, bool visible) {
   if (!challengeRoot_) return;
-  for (const char* format : {"game_name_%d", "game_picture_%d", "game_text_%d", "playButton_%d", "complete_%d"})
+  for (const char* format :
+       {"game_name_%d", "game_picture_%d", "game_text_%d", "playButton_%d", "complete_%d"})
     setWidgetShown(named<eng::Node>(challengeRoot_, indexed(format, i)), visible);
   for (int goal = 0; goal < kGoals; ++goal) {
     setWidgetShown(named<eng::Node>(challengeRoot_, indexed("challenge_%d_%d", i, goal)), visible);
@@ -180,8 +184,9 @@ void MenuController::showChallengeWinMenu() {
     table->addChild(challengeWinRoot_);
     if (auto* button = named<eng::ui::Widget>(challengeWinRoot_, "Button_menu")) {
       button->setTag(kWinMenuTag);
-      button->addTouchEventListener(
-          [this](eng::Ref* sender, eng::ui::Widget::TouchEventType type) { challengeBoxAction(sender, type); });
+      button->addTouchEventListener([this](eng::Ref* sender, eng::ui::Widget::TouchEventType type) {
+        challengeBoxAction(sender, type);
+      });
     }
   } else {
     menu_widgets::fitToVisible(challengeWinRoot_, 1.0f);
@@ -218,7 +223,7 @@ void MenuController::showChallengeWinMenu() {
   }
   // Goals met now spin one after the other, a second apart.
   auto* store = eng::SettingsStore::getInstance();
-  const bool now[kGoals] = {true, moves < record.moveLimit, score > record.scoreTarget};
+  const bool now[kGoals] = {true, moves<record.moveLimit, score> record.scoreTarget};
   float delay = kFirstSpinDelay;
   for (int goal = 0; goal < kGoals; ++goal) {
     if (before[goal] || !now[goal]) continue;

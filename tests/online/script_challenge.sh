@@ -25,7 +25,8 @@ base=$(head -n1 "$state/address")
 app_id=$(head -n1 "$root/server/app-id.txt")
 solved=$state/fixture.jsonl.solved
 [ -s "$solved" ] || fail "the fixture holds no solved deals (is the solver built?)"
-size=960x600
+# The solver's scripts tap some places by table coordinates, laid out for this size.
+size=1280x800
 # play NAME: runs the script $work/NAME.script in the data directory $work/data (kept between runs),
 # output to $work/NAME.out, messages to $work/NAME.err; answers the exit status.
 play() {
@@ -76,9 +77,11 @@ read -r _ game0 moves0 _ deal0 < <(challenges | head -n1)
 [ "$game0" = 1 ] || fail "challenge 0 is game $game0, not Klondike 1 Card"
 limit=$(((moves0 / 5) * 5 + 5))
 # The solution, as script commands (the solver's summary lines left out).
-"$solver" --game 1 --state "$deal0" --script 2>/dev/null | grep -E '^(tapcard|dragcard|frames) ' >"$work/solution"
-first=$(grep -m1 -E '^(tapcard|dragcard) ' "$work/solution")
-plain_moves=$(grep -cE '^(tapcard|dragcard) ' "$work/solution")
+# Half the solver's settling frames are enough for the cards to land, and halve the test's time.
+"$solver" --game 1 --state "$deal0" --script 2>/dev/null | grep -E '^(tapcard|dragcard|tap|frames) ' |
+  sed 's/^frames 40$/frames 20/' >"$work/solution"
+first=$(grep -m1 -E '^(tapcard|dragcard|tap) ' "$work/solution")
+plain_moves=$(grep -cE '^(tapcard|dragcard|tap) ' "$work/solution")
 detours=$(((limit - plain_moves) / 2))
 [ "$detours" -ge 1 ] || fail "move target $limit leaves no room below it ($plain_moves moves)"
 
@@ -90,9 +93,9 @@ detours=$(((limit - plain_moves) / 2))
   echo "frames 5"
   echo "print game"
   echo "$first"
-  echo "frames 40"
+  echo "frames 20"
   for _ in $(seq 1 "$detours"); do
-    printf 'key ctrl+z\nframes 40\n%s\nframes 40\n' "$first"
+    printf 'key ctrl+z\nframes 20\n%s\nframes 20\n' "$first"
   done
   tail -n +3 "$work/solution"
   echo "frames 150"
