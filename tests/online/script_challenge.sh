@@ -132,7 +132,7 @@ read -r g m s g0 g1 g2 _ <<<"${out[4]}"
   echo "frames 5"
   echo "widget doChallengeButton"
   echo "frames 5"
-  echo "screenshot $work/complete.png"
+  echo "screenshot ${TARROW_SHOT_DIR:-$work}/challenge_complete.png"
   # A complete challenge shows no play button.
   echo "widget playButton_0"
 } >"$work/win2.script"
@@ -184,7 +184,7 @@ mapfile -t out <"$work/cancel.out"
 [[ "${out[0]}" =~ ^-?[0-9,]+$ ]] || fail "cancelled challenge start over a game: score label '${out[0]}'"
 [ "${out[1]}" = 1 ] || fail "cancelled challenge start left game ${out[1]}"
 [[ "${out[2]}" == score:* ]] || fail "cancelled start over a challenge: score label '${out[2]}'"
-! grep -qxF "${out[3]}" <(cut -d'"' -f6 "$solved") || fail "a cancelled winnable start still dealt a server deal"
+! grep -qxF -e "${out[3]}" <(cut -d'"' -f6 "$solved") || fail "a cancelled winnable start still dealt a server deal"
 [[ "${out[4]}" =~ ^-?[0-9,]+$ ]] || fail "the start after the cancels: score label '${out[4]}'"
 grep -qP '^Winnable1\t[1-9]' "$work/cancel/settings.store" && fail "a cancelled winnable start was counted"
 
@@ -213,7 +213,7 @@ cut -d'"' -f6 "$solved" | sort >"$work/seeded"
 } >"$work/walk.script"
 must_stop walk "no winnable deal is offered" walk
 mapfile -t out <"$work/walk.out"
-in_seeded() { grep -qxF "$1" "$work/seeded"; }
+in_seeded() { grep -qxF -e "$1" "$work/seeded"; }
 for k in 0 3 4 5 6; do in_seeded "${out[$k]}" || fail "winnable start $k dealt a deal not on the server"; done
 for k in 1 2; do ! in_seeded "${out[$k]}" || fail "start $k after leaving winnable mode dealt a server deal"; done
 [ "$(printf '%s\n' "${out[0]}" "${out[3]}" "${out[4]}" "${out[5]}" "${out[6]}" | sort -u | wc -l)" = 5 ] ||
