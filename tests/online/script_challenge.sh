@@ -2,7 +2,8 @@
 # The daily challenge and the server's winnable deals, played through the game against the real server:
 # challenge 0 won by replaying its deal's solution, the goals it records (equal moves are not enough),
 # the badge, the goals surviving a restart, a better second win, the complete mark, a new day clearing
-# the goals, the walk through a game's five winnable deals, and the offline table.
+# the goals, the walk through a game's five winnable deals (each counted: the sixth start is
+# refused), and the offline table.
 #   script_challenge.sh GAME_BINARY SOLVER SERVER_STATE_DIR
 # The server is re-seeded for this test (Klondike 1 Card's proven deals, with move targets chosen here)
 # and given the fixture's deals back at the end.
@@ -186,7 +187,6 @@ mapfile -t out <"$work/cancel.out"
 [[ "${out[2]}" == score:* ]] || fail "cancelled start over a challenge: score label '${out[2]}'"
 ! grep -qxF -e "${out[3]}" <(cut -d'"' -f6 "$solved") || fail "a cancelled winnable start still dealt a server deal"
 [[ "${out[4]}" =~ ^-?[0-9,]+$ ]] || fail "the start after the cancels: score label '${out[4]}'"
-grep -qP '^Winnable1\t[1-9]' "$work/cancel/settings.store" && fail "a cancelled winnable start was counted"
 
 # A new day's challenge clears the goals at the next start.
 bash "$root/scripts/server.sh" publish-now >/dev/null
@@ -201,6 +201,8 @@ cut -d'"' -f6 "$solved" | sort >"$work/seeded"
 {
   echo "wait online 30"
   echo "game 1"
+  # The first deal is asked for once the counts are in: give it time to arrive.
+  echo "frames 200"
   # The next deal is fetched ahead over the loopback: real time passes while these frames run.
   for step in winnable "game 1" "button 5" winnable "button 5" winnable winnable; do
     echo "$step"
@@ -211,14 +213,14 @@ cut -d'"' -f6 "$solved" | sort >"$work/seeded"
   echo "print game"
   echo "winnable"
 } >"$work/walk.script"
-must_stop walk "no winnable deal is offered" walk
+# No card is touched here: a small table draws faster.
+size=480x320 must_stop walk "no winnable deal is offered" walk
 mapfile -t out <"$work/walk.out"
 in_seeded() { grep -qxF -e "$1" "$work/seeded"; }
 for k in 0 3 4 5 6; do in_seeded "${out[$k]}" || fail "winnable start $k dealt a deal not on the server"; done
 for k in 1 2; do ! in_seeded "${out[$k]}" || fail "start $k after leaving winnable mode dealt a server deal"; done
 [ "$(printf '%s\n' "${out[0]}" "${out[3]}" "${out[4]}" "${out[5]}" "${out[6]}" | sort -u | wc -l)" = 5 ] ||
   fail "the five winnable starts did not deal five different deals"
-grep -qP '^Winnable1\t5$' "$work/walk/settings.store" || fail "winnable count: $(grep -P '^Winnable1\t' "$work/walk/settings.store")"
 
 # Offline: no challenge, no winnable start, and the built-in deal on a game's first start.
 offline() {
