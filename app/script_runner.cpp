@@ -38,6 +38,10 @@ constexpr float kMaxWaitSeconds = 600;
 // Three challenges a day, three goals each.
 constexpr int kChallengeRecords = 3;
 
+std::string goalKey(int challenge, int goal) {
+  return "daily_" + std::to_string(challenge) + "_" + std::to_string(goal);
+}
+
 std::vector<std::string> words(const std::string& line) {
   std::istringstream in(line);
   std::vector<std::string> out;
@@ -400,6 +404,33 @@ bool ScriptRunner::runLine(const std::string& raw, int n) {
     if (!director->saveScreenshot(w[1])) return fail(n, "could not write " + w[1]);
     return true;
   }
+  if (cmd == "challenge") {
+    int i = 0;
+    if (!args(1, 1) || !integer(w[1], 0, kChallengeRecords - 1, i))
+      return fail(n, "usage: challenge I (0 to 2)");
+    if (!table->isChallengeAvailable()) return fail(n, "no daily challenge is available");
+    bool complete = true;
+    auto* store = eng::SettingsStore::getInstance();
+    for (int goal = 0; goal < kChallengeRecords; ++goal)
+      complete = complete && store->getBoolForKey(goalKey(i, goal).c_str(), false);
+    // A complete challenge shows no play button.
+    if (complete) return fail(n, "challenge " + w[1] + " is complete");
+    if (MenuController* menus = table->getMenuController()) menus->cancelAndExitMenu();
+    table->startChallenge(i);
+    step(1);
+    return true;
+  }
+  if (cmd == "winnable") {
+    if (!args(0, 0)) return fail(n, "winnable takes no argument");
+    const Parse* parse = table->getParse();
+    const TWGames game = table->getCurrentIndex();
+    if (!parse || !parse->countsLoaded() || !parse->gameIsWinnable(game))
+      return fail(n, "no winnable deal is offered for the game in play");
+    if (MenuController* menus = table->getMenuController()) menus->cancelAndExitMenu();
+    table->startWinnable(game);
+    step(1);
+    return true;
+  }
   if (cmd == "menu" || cmd == "widget" || cmd == "select" || cmd == "pick") return menuCommand(w, n);
   if (cmd == "quit") {
     if (!args(0, 0)) return fail(n, "quit takes no argument");
@@ -468,14 +499,18 @@ bool ScriptRunner::print(const std::string& key, int n) {
     out_.flush();
     return true;
   }
+  if (key == "badge") {
+    out_ << table->challengeBadge() << '\n';
+    out_.flush();
+    return true;
+  }
   if (key == "challenges") {
     auto* store = eng::SettingsStore::getInstance();
     for (int i = 0; i < kChallengeRecords; ++i) {
       const auto& record = table->getChallenge(i);
       out_ << record.game << ' ' << record.moveLimit << ' ' << record.scoreTarget;
       for (int goal = 0; goal < kChallengeRecords; ++goal) {
-        const std::string goalKey = "daily_" + std::to_string(i) + "_" + std::to_string(goal);
-        out_ << ' ' << (store->getBoolForKey(goalKey, false) ? 1 : 0);
+        out_ << ' ' << (store->getBoolForKey(goalKey(i, goal).c_str(), false) ? 1 : 0);
       }
       out_ << ' ' << record.deal.size() << '\n';
     }

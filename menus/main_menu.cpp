@@ -11,6 +11,7 @@
 #include "menus/game_picker.h"
 #include "menus/menu_controller.h"
 #include "menus/menu_widgets.h"
+#include "online/parse.h"
 #include "pieces/bit.h"
 #include "stats/stat_tracking.h"
 #include "table/tarrow_solitaire.h"
@@ -218,8 +219,18 @@ void MenuController::showMenu() {
   unhideChallengeButton();
   refreshRows();
   menuRoot_->setVisible(true);
-  // FIXME: winnable deals come with the online issue; until their lists exist the button stays hidden.
-  if (auto* winnable = named<eng::ui::Widget>(menuRoot_, "playWinnable")) winnable->setVisible(false);
+  updateWinnableButton(table->getCurrentIndex());
+}
+
+// "playWinnable" is offered once the server's counts are in, for a game that still has deals there.
+void MenuController::updateWinnableButton(int game) {
+  auto* button = named<eng::ui::Widget>(menuRoot_, "playWinnable");
+  TarrowSolitaire* table = TarrowSolitaire::instance();
+  if (!button || !table) return;
+  const Parse* parse = table->getParse();
+  const bool offered = parse && parse->countsLoaded() && game >= 0 && parse->gameIsWinnable(game);
+  button->setVisible(offered);
+  button->setTouchEnabled(offered);
 }
 
 void MenuController::refreshRows() {
@@ -288,7 +299,7 @@ void MenuController::ListViewAction(eng::Ref* sender, eng::ui::ListView::EventTy
       table->changeWallpaper(static_cast<int>(i), false);
     }
   }
-  // FIXME: with the winnable-deal lists "playWinnable" shows here for games that have such deals.
+  if (shown(menuRoot_)) updateWinnableButton(rowGame(row));
 }
 
 void MenuController::ScrollViewAction(eng::Ref* sender, eng::ui::ScrollView::EventType type) {
@@ -382,10 +393,17 @@ void MenuController::mainMenuButton(int tag) {
       }
       break;
     case kTagPlayWinnable:
-      // FIXME: winnable starts come with the online issue; the button is never shown until then.
+      if (rowChosen) {
+        const int g = rowGame(list->getItems().at(static_cast<std::size_t>(selectedRow_)));
+        cancelAndExitMenu();
+        if (g >= 0) table->startWinnable(static_cast<TWGames>(g));
+      }
       break;
     case kTagDailyChallenge:
-      // FIXME: the daily challenge menu comes with the online issue; the button is hidden until then.
+      if (shown(menuRoot_)) {
+        hide(menuRoot_);
+        showChallengeMenu();
+      }
       break;
     default:
       break;
@@ -402,7 +420,8 @@ std::string MenuController::pickerNames() const {
 
 eng::Node* MenuController::visibleRoot() const {
   // The box on top first: the confirmation box opens over the options, the dialogs over the menu.
-  for (eng::Node* root : {dialogRoot_, optionsRoot_, customizeRoot_, menuRoot_, winRoot_})
+  for (eng::Node* root :
+       {dialogRoot_, optionsRoot_, customizeRoot_, menuRoot_, winRoot_, challengeRoot_, challengeWinRoot_})
     if (shown(root)) return root;
   return nullptr;
 }

@@ -164,8 +164,8 @@ void MenuController::respondToMenuBit(MenuBit* bit, bool flag) {
       table->toggleTableScale();
       break;
     case kTagChallenge:
-      // FIXME: the daily challenge menu comes with the challenge menus.
       hide(menuRoot_);
+      showChallengeMenu();
       break;
     default:
       break;
@@ -272,6 +272,3 @@ void MenuController::WinBoxAction(eng::Ref* sender, eng::ui::Widget::TouchEventT
   }
 }
 
-void MenuController::showChallengeWinMenu() {
-  showWinSheet();
-}

@@ -33,6 +33,8 @@ class MenuController : public ImagePickerDelegate {
   static constexpr int kTagPlay = 7;
   static constexpr int kTagPlayWinnable = 37;
   static constexpr int kTagDailyChallenge = 54;
+  // The challenge menu's play buttons carry this plus the challenge (0 to 2).
+  static constexpr int kTagPlayChallenge = 55;
   static constexpr int kTagOptionsCancel = 35;
   static constexpr int kTagOptionsOkay = 32;
   static constexpr int kTagResetStats = 36;
@@ -76,8 +78,13 @@ class MenuController : public ImagePickerDelegate {
 
   void showWinSheet();
   void WinBoxAction(eng::Ref* sender, eng::ui::Widget::TouchEventType type);
-  // FIXME: the daily challenge menus come later; a won challenge shows the win sheet until then.
+  // The daily challenge menu and the result of a won challenge.
+  void showChallengeMenu();
+  void updateChallengeVibility(int i, bool visible);
+  void updateChallenge(int i);
+  void ChallengeButtonAction(eng::Ref* sender, eng::ui::Widget::TouchEventType type);
   void showChallengeWinMenu();
+  void challengeBoxAction(eng::Ref* sender, eng::ui::Widget::TouchEventType type);
   void customWallpaper();
 
   // The main menu and the game picker.
@@ -113,6 +120,8 @@ class MenuController : public ImagePickerDelegate {
   eng::Node* getDialogRoot() const { return dialogRoot_; }
 
   eng::Node* getWinRoot() const { return winRoot_; }
+  eng::Node* getChallengeRoot() const { return challengeRoot_; }
+  eng::Node* getChallengeWinRoot() const { return challengeWinRoot_; }
 
  private:
   void playClick() const;
@@ -134,6 +143,8 @@ class MenuController : public ImagePickerDelegate {
   void showConfirmDialog(int okayTag);
   void showCustomize();
   void customizeButton(int tag);
+  void wireChallengeButton(const std::string& name, int tag);
+  void updateWinnableButton(int game);
   static bool shown(eng::Node* node) { return node && node->isVisible(); }
   static void hide(eng::Node* node) {
     if (node) node->setVisible(false);

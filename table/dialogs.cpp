@@ -130,6 +130,9 @@ void TarrowSolitaire::MessageBoxAction(eng::Ref* sender, eng::ui::Widget::TouchE
     // The handler runs inside the box's own button: close it after this event has been delivered.
     node->retain();
     closeMessageBox();
+    // Only a confirmed new deal takes a winnable request along: a restart or a cancel leaves none behind
+    // for a later start.
+    if (tag != kTagNewDeal) winnableRequest_ = false;
     switch (tag) {
       case kTagNewDeal:
         if (secondsSinceInterstitial_ > kInterstitialSpacing) {
@@ -139,7 +142,7 @@ void TarrowSolitaire::MessageBoxAction(eng::Ref* sender, eng::ui::Widget::TouchE
         // A pending challenge start is told by the pending index alone, so that picking another game
         // during a challenge starts that game and not the challenge again.
         if (pendingIndex_ == kChallengeStartPending) {
-          reallyStartChallengeGame(challengeIndex_);
+          reallyStartChallengeGame(pendingChallenge_);
         } else {
           reallyStartGame(static_cast<TWGames>(pendingIndex_));
           saveCurrentGame();
@@ -152,8 +155,8 @@ void TarrowSolitaire::MessageBoxAction(eng::Ref* sender, eng::ui::Widget::TouchE
         answerReview();
         break;
       case kTagCancel:
-        // A cancelled question leaves no request behind for the next game start.
-        winnableRequest_ = false;
+        // A cancelled challenge start leaves the game in play as it was: a challenge (with its own
+        // index) when it is one, an ordinary game otherwise.
         if (pendingIndex_ == kChallengeStartPending) pendingIndex_ = currentIndex_;
         break;
       default:

@@ -150,6 +150,7 @@ void TarrowSolitaire::updateChallengeBadge() {
     std::snprintf(frame, sizeof frame, "ip_challenge_%d.png", complete);
     piece->setContents(frame);
     piece->setVisible(challengeAvailable_);
+    badgeFrame_ = frame;
   }
   MenuBit* restartPiece = barPiece(BarPiece::kRestart);
   MenuBit* redealPiece = barPiece(BarPiece::kRedeal);
@@ -159,13 +160,18 @@ void TarrowSolitaire::updateChallengeBadge() {
   if (challengeRestart) challengeRestart->setVisible(challenge_);
 }
 
+std::string TarrowSolitaire::challengeBadge() const {
+  return challengeAvailable_ && barPiece(BarPiece::kChallenge) && !badgeFrame_.empty() ? badgeFrame_ : "hidden";
+}
+
 void TarrowSolitaire::startChallenge(int i) {
   if (!gameInProgress() || !canPlay_) {
     reallyStartChallengeGame(i);
     return;
   }
-  // The challenge flag is set when the start is confirmed, so a cancelled question leaves none behind.
-  challengeIndex_ = i;
+  // The challenge flag and index change only when the start is confirmed, so a cancelled question
+  // leaves the game in play scored as what it is.
+  pendingChallenge_ = i;
   pendingIndex_ = kChallengeStartPending;
   MessageBox("banner_18.png", kTagNewDeal, kTagCancel);
 }

@@ -166,6 +166,9 @@ class TarrowSolitaire : public eng::Layer {
   void reallyStartWinnable();
   const ChallengeRecord& getChallenge(int i) const { return challenges_.at(static_cast<std::size_t>(i)); }
   bool isChallenge() const { return challenge_; }
+  int getChallengeIndex() const { return challengeIndex_; }
+  // The frame the menu bar's challenge piece shows, or "hidden" while it is not offered.
+  std::string challengeBadge() const;
 
   // The host bridge.
   void startAds();
@@ -336,6 +339,9 @@ class TarrowSolitaire : public eng::Layer {
   Parse* parse_ = nullptr;
   bool challengeAvailable_ = false;
   int challengeIndex_ = 0;
+  // The challenge a confirmation question is about.
+  int pendingChallenge_ = 0;
+  std::string badgeFrame_;
   int moveCounter_ = 0;
   bool challenge_ = false;
   std::array<bool, kNumberOfGames> firstOffer_{};

@@ -15,6 +15,8 @@ std::vector<Frame> make_menu_bar_icons();
 std::vector<Frame> make_ui_elements();
 // Dialog headers and banners: "banner_15.png", "ip_reset_stats.png", "ip_top_easy.png", "game_hi.png", ...
 std::vector<Frame> make_dialog_art();
+// The daily challenge screens' own pictures: "challenge_complete.png".
+std::vector<Frame> make_challenge_art();
 
 // Still wallpapers, 1920 x 1080, named as the game asks ("nighthawks.jpg", ...).
 std::vector<Frame> make_still_wallpapers();

@@ -130,7 +130,11 @@ int run(const std::string& out_dir, const std::string& contact_dir) {
         append(frames, std::move(dialogs));
         keep(sheet_of("twuielementsHD", std::move(frames)));
       },
-      [&] { keep(sheet_of("twextras", make_dialog_art(), 2048)); },
+      [&] {
+        std::vector<Frame> frames = make_dialog_art();
+        append(frames, make_challenge_art());
+        keep(sheet_of("twextras", std::move(frames), 2048));
+      },
       [&] { keep(sheet_of("twuigames", make_game_placeholders(), 2048)); },
       [&] {
         // A table shows one still wallpaper at a time: each is a page of its own, decoded alone.
