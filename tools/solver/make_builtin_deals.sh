@@ -34,6 +34,10 @@ lines = [json.loads(l) for l in open(sys.argv[1]) if l.strip()]
 def liking(d):
     return (d["moves"] <= 600, min(d["moves"], 600) * max(1, d.get("choices", 1)), d["deal"])
 best = max(lines, key=liking)
+# A solution of thousands of moves is no deal for a player (and too long to replay in every test run).
+if best["moves"] > 2000:
+    print("game %s: no candidate with a solution a player could follow (best %d moves)" % (sys.argv[3], best["moves"]))
+    sys.exit(0)
 keep = [l for l in open(sys.argv[2]) if l.strip() and json.loads(l)["game"] != int(sys.argv[3])]
 keep.append(json.dumps(best, separators=(",", ":")) + "\n")
 keep.sort(key=lambda l: json.loads(l)["game"])
