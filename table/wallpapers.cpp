@@ -122,9 +122,12 @@ void TarrowSolitaire::changeWallpaper(int n, bool force) {
 }
 
 void TarrowSolitaire::callback1(eng::Node*) {
-  if (pref_getPreference(prefCustomWallpaper)) return;
+  // The player chose another wallpaper meanwhile: the rest of the loop's sheets are not decoded (the
+  // loop starts its chain again when it is chosen once more).
+  const int shown = StatTracking::getStat(statWallpaper);
+  if (pref_getPreference(prefCustomWallpaper) || (shown != kWater && shown != kFireflies)) return;
   const int k = ++animationFrame_;
-  const bool flies = StatTracking::getStat(statWallpaper) != kWater;
+  const bool flies = shown != kWater;
   if (k > 2) {
     auto* frames = eng::SpriteFrameCache::getInstance();
     for (int i = 1; i < kAnimatedSheets; ++i)

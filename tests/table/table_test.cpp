@@ -2,8 +2,10 @@
 // two fingers, the question box over the table, the score texts and clock, and the win sheet.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "engine/engine.h"
 #include "game/card_game.h"
@@ -27,6 +29,30 @@ TEST_F(TableFixture, FirstRunDealsKlondikeOneCardAndSavesIt) {
   EXPECT_EQ(store->getIntegerForKey("pref_gameVersion", -1), 194);
   EXPECT_EQ(store->getIntegerForKey("gameNumber", -1), 1);
   EXPECT_EQ(store->getStringForKey("state", ""), game()->stateString());
+}
+
+// A first start shows the fireflies, whose other frame sheets decode one after another in the
+// background; choosing a still wallpaper at once leaves the rest of them undecoded.
+TEST_F(TableFixture, ALoopLeftAtOnceDecodesNoMoreOfItsSheets) {
+  launch();
+  ASSERT_EQ(StatTracking::getStat(statWallpaper), 1);
+  table()->changeWallpaper(3, true);
+  auto* cache = eng::Director::getInstance()->getTextureCache();
+  auto loaded = [cache](const char* sheet) {
+    const std::string key = eng::TextureCache::resolveImagePath(sheet);
+    return !key.empty() && cache->getTextureForKey(key) != nullptr;
+  };
+  // The decode under way when the wallpaper changed still lands; wait for it, then a while longer.
+  for (int i = 0; i < 300 && !loaded("fly-hd1.png"); ++i) {
+    step(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_TRUE(loaded("fly-hd1.png")) << "the sheet being decoded never arrived";
+  for (int i = 0; i < 50; ++i) {
+    step(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_FALSE(loaded("fly-hd3.png"));
 }
 
 TEST_F(TableFixture, RestartOfTheProgramResumesTheSameGame) {
