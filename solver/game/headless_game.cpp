@@ -219,7 +219,7 @@ std::vector<Accepted> acceptedActions(HeadlessGame& g) {
       // those drops are then made for real.
       std::vector<int> targets;
       touch::Lift lift;
-      if (touch::lift(g.table(), g.game(), g.cardAt(h, i), lift)) {
+      if (touch::touchDown(g.table(), g.game(), g.cardAt(h, i), lift)) {
         for (int t = 0; t < n; ++t) {
           BitHolder* to = BitHolder::getUndoBitFor(t);
           if (reachable(to) && touch::accepts(g.game(), lift, to)) targets.push_back(t);

@@ -97,8 +97,7 @@ void settle(Frames frames, int maxSteps) {
   for (int i = 0; i < kSettleTailFrames; ++i) step(kFrameSeconds);
 }
 
-bool lift(TarrowSolitaire* table, CardGame* game, Bit* touched, Lift& lift) {
-  if (!touched || touched->getNumberOfRunningActions() > 0) return false;
+bool take(TarrowSolitaire* table, CardGame* game, Bit* touched, Lift& lift) {
   lift.source = touched->getHolder();
   lift.piece = touched;
   if (lift.source) {
@@ -120,6 +119,11 @@ bool lift(TarrowSolitaire* table, CardGame* game, Bit* touched, Lift& lift) {
   table->addChild(lift.piece);
   lift.piece->setPosition(table->convertToNodeSpace(world));
   return true;
+}
+
+bool touchDown(TarrowSolitaire* table, CardGame* game, Bit* touched, Lift& lift) {
+  if (!touched || touched->getNumberOfRunningActions() > 0) return false;
+  return take(table, game, touched, lift);
 }
 
 bool accepts(CardGame* game, const Lift& lift, BitHolder* to) {
@@ -175,7 +179,7 @@ bool drop(CardGame* game, Lift& lift, BitHolder* target) {
 
 bool tap(TarrowSolitaire* table, CardGame* game, Bit* touched, Frames frames) {
   Lift lifted;
-  if (!lift(table, game, touched, lifted)) return false;
+  if (!touchDown(table, game, touched, lifted)) return false;
   const bool done = release(game, lifted);
   settle(frames);
   return done;
@@ -189,7 +193,7 @@ bool tapHolder(CardGame* game, BitHolder* holder, Frames frames) {
 
 bool drag(TarrowSolitaire* table, CardGame* game, Bit* touched, BitHolder* to, Frames frames) {
   Lift lifted;
-  if (!lift(table, game, touched, lifted)) return false;
+  if (!touchDown(table, game, touched, lifted)) return false;
   const bool moved = drop(game, lifted, to && accepts(game, lifted, to) ? to : nullptr);
   settle(frames);
   return moved;

@@ -53,10 +53,11 @@ struct Lift {
 };
 
 // The finger's steps, as the touch code takes them; none steps a frame.
-// Touch-down on a piece: the holder's and the game's consent, then the piece (a card, or the run a
-// column gives for it) is retained and lifted onto the table. False when either refused, or when the
-// piece is still moving.
-bool lift(TarrowSolitaire* table, CardGame* game, Bit* touched, Lift& lift);
+// Taking a piece: the holder's and the game's consent, then the piece (a card, or the run a column
+// gives for it) is retained and lifted onto the table. False when either refused.
+bool take(TarrowSolitaire* table, CardGame* game, Bit* touched, Lift& lift);
+// Touch-down on a piece: refused while the piece still moves, else `take`.
+bool touchDown(TarrowSolitaire* table, CardGame* game, Bit* touched, Lift& lift);
 // Whether `to` takes the lifted piece dropped at its position, as the touch code asks while the finger
 // moves: another holder than the piece's own, willing, and the game's consent.
 bool accepts(CardGame* game, const Lift& lift, BitHolder* to);
@@ -69,7 +70,7 @@ bool drop(CardGame* game, Lift& lift, BitHolder* target);
 
 // The finger's actions. Each settles afterwards with `frames`, except a tap or drag whose lift was
 // refused: nothing happened then, and no frame is stepped.
-// A tap on a piece: lift, then release. Returns the game's answer (false also when the lift was
+// A tap on a piece: touch-down, then release. Returns the game's answer (false also when the lift was
 // refused).
 bool tap(TarrowSolitaire* table, CardGame* game, Bit* touched, Frames frames);
 // A tap that hits a holder but no piece: actionForEmptyHolder.

@@ -196,7 +196,7 @@ class RulesMonkey : public VariantFixture, public ::testing::WithParamInterface<
       Bit* touched = cards[static_cast<std::size_t>(pick(static_cast<int>(cards.size())))];
       const std::string where = describe(touched);
       solver::touch::Lift lifted;
-      if (!solver::touch::lift(table_, game_, touched, lifted)) {
+      if (!solver::touch::take(table_, game_, touched, lifted)) {
         ++tally.refused;
         continue;
       }
