@@ -1,9 +1,6 @@
 #include "solver/game/headless_game.h"
 
-#include <unistd.h>
-
 #include <cmath>
-#include <cstdio>
 #include <sstream>
 
 #include "engine/engine.h"
@@ -11,62 +8,16 @@
 #include "pieces/bit_holder.h"
 #include "pieces/card.h"
 #include "pieces/deck.h"
-#include "pieces/dragged_stack.h"
 #include "pieces/stack.h"
 #include "solver/game/table_from_game.h"
+#include "solver/game/touch_driver.h"
 #include "table/tarrow_solitaire.h"
 
 namespace solver {
 
 namespace {
 
-constexpr float kFrameSeconds = 1.0f / 60.0f;
-constexpr float kSettleStepSeconds = 0.1f;
-constexpr int kSettleMaxSteps = 600;
-constexpr int kSettleTailFrames = 3;
 constexpr int kSampleSteps = 9;
-
-eng::View* gView = nullptr;
-
-bool anythingMoves(eng::Node* node) {
-  if (node->getNumberOfRunningActions() > 0) return true;
-  for (eng::Node* child : node->getChildren())
-    if (anythingMoves(child)) return true;
-  return false;
-}
-
-struct Lift {
-  Bit* piece = nullptr;
-  BitHolder* source = nullptr;
-  eng::Node* homeParent = nullptr;
-  eng::Vec2 homePosition;
-};
-
-// Touch-down: the holder's and the game's consent, then the piece is lifted onto the table.
-bool liftPiece(TarrowSolitaire* table, CardGame* game, Bit* touched, Lift& lift) {
-  if (!touched || touched->getNumberOfRunningActions() > 0) return false;
-  lift.source = touched->getHolder();
-  lift.piece = touched;
-  if (lift.source) {
-    lift.piece = lift.source->canDragBit(touched);
-    if (!lift.piece) return false;
-    if (!game->canBitMoveFrom(lift.piece, lift.source)) {
-      lift.source->cancelDragBit(lift.piece);
-      return false;
-    }
-  }
-  lift.piece->retain();
-  lift.homeParent = lift.piece->getParent();
-  lift.homePosition = lift.piece->getPosition();
-  lift.piece->setPickedUp(false);
-  lift.piece->setPickedUp(true);
-  const eng::Vec2 world =
-      lift.homeParent ? lift.homeParent->convertToWorldSpace(lift.homePosition) : lift.homePosition;
-  lift.piece->removeFromParentAndCleanup(false);
-  table->addChild(lift.piece);
-  lift.piece->setPosition(table->convertToNodeSpace(world));
-  return true;
-}
 
 std::vector<Card*> cardsOf(BitHolder* holder) {
   std::vector<Card*> cards;
@@ -131,51 +82,21 @@ bool touchable(BitHolder* holder, Card* card) {
 
 void HeadlessGame::initEngine(float width, float height, const std::string& settingsFile) {
   std::string path = settingsFile;
-  if (path.empty()) {
-    char name[] = "/tmp/tarrow-solver-XXXXXX";
-    const int fd = mkstemp(name);
-    if (fd >= 0) {
-      close(fd);
-      std::remove(name);
-    }
-    path = name;
-  }
-  eng::SettingsStore::getInstance()->setFilePath(path);
-  eng::Director* director = eng::Director::getInstance();
-  if (!gView) {
-    gView = eng::View::createHeadless({width, height});
-    gView->retain();
-    director->setView(gView);
-  }
-  gView->setFrameSize(width, height);
-  gView->setDesignResolutionSize(width, height, eng::ResolutionPolicy::NO_BORDER);
-  if (director->getRunningScene()) {
-    director->replaceScene(eng::Scene::create());
-  } else {
-    director->runWithScene(eng::Scene::create());
-  }
-  director->stepFrame(kFrameSeconds);
+  if (path.empty()) touch::temporarySettingsPath(path);
+  touch::initEngine(width, height, path);
 }
 
 HeadlessGame::HeadlessGame() = default;
 
 HeadlessGame::~HeadlessGame() {
   if (table_) {
-    table_->closeGame();
-    table_->removeFromParentAndCleanup(true);
-    table_ = nullptr;
-    eng::Director::getInstance()->stepFrame(kFrameSeconds);
+    touch::closeTable(table_);
+    eng::Director::getInstance()->stepFrame(touch::kFrameSeconds);
   }
 }
 
 bool HeadlessGame::start(int game) {
-  eng::Director* director = eng::Director::getInstance();
-  if (!table_) {
-    table_ = TarrowSolitaire::createCore();
-    director->getRunningScene()->addChild(table_);
-  }
-  table_->reallyStartGame(static_cast<TWGames>(game));
-  game_ = table_->getCurrentGame();
+  game_ = touch::startGame(table_, game);
   index_ = game;
   settle();
   TarrowSolitaire::setTimeMultiplier(0.0f);
@@ -209,76 +130,19 @@ int HeadlessGame::score() const {
 
 // Timers and actions only: nothing here needs the table drawn, and drawing is most of a frame's cost.
 void HeadlessGame::settle() {
-  eng::Director* director = eng::Director::getInstance();
-  eng::Scene* scene = director->getRunningScene();
-  auto step = [director](float dt) {
-    director->getScheduler()->update(dt);
-    director->getActionManager()->update(dt);
-    eng::PoolManager::getInstance()->getCurrentPool()->clear();
-  };
-  for (int i = 0; i < kSettleMaxSteps && anythingMoves(scene); ++i) step(kSettleStepSeconds);
-  for (int i = 0; i < kSettleTailFrames; ++i) step(kFrameSeconds);
+  touch::settle(touch::Frames::kUndrawn);
 }
 
 bool HeadlessGame::tap(Bit* touched) {
-  Lift lift;
-  if (!liftPiece(table_, game_, touched, lift)) return false;
-  Bit* piece = lift.piece;
-  piece->removeFromParentAndCleanup(false);
-  if (lift.homeParent) lift.homeParent->addChild(piece);
-  piece->setPickedUp(false);
-  bool done = false;
-  if (!dynamic_cast<DraggedStack*>(piece)) {
-    if (lift.source) lift.source->cancelDragBit(piece);
-    piece->setPosition(lift.homePosition);
-    done = game_->clickedBit(piece);
-  } else {
-    done = game_->clickedBit(piece);
-    if (!done) {
-      if (lift.source) lift.source->cancelDragBit(piece);
-      piece->setPosition(lift.homePosition);
-    }
-  }
-  piece->release();
-  settle();
-  return done;
+  return touch::tap(table_, game_, touched, touch::Frames::kUndrawn);
 }
 
 bool HeadlessGame::tapHolder(BitHolder* holder) {
-  const bool done = holder && game_->actionForEmptyHolder(holder);
-  settle();
-  return done;
+  return touch::tapHolder(game_, holder, touch::Frames::kUndrawn);
 }
 
 bool HeadlessGame::drag(Bit* touched, BitHolder* to) {
-  Lift lift;
-  if (!liftPiece(table_, game_, touched, lift)) return false;
-  Bit* piece = lift.piece;
-  const eng::Vec2 point = to ? to->getPosition() : eng::Vec2();
-  BitHolder* target = nullptr;
-  if (to && to != lift.source && to->canDropBitAtPoint(piece, point) &&
-      game_->canBitMoveFromTo(piece, lift.source, to)) {
-    target = to;
-    target->setHighlighted(true);
-    target->setHighlighted(false);
-  }
-  piece->setPickedUp(false);
-  bool moved = false;
-  if (target && target->dropBitAtPoint(piece, point)) {
-    if (lift.source) lift.source->draggedBitTo(piece, target);
-    game_->bitMovedFromTo(piece, lift.source, target);
-    moved = true;
-  } else {
-    if (target) target->willNotDropBit(piece);
-    if (lift.homeParent && lift.source) {
-      lift.source->cancelDragBit(piece);
-    } else {
-      piece->removeFromParentAndCleanup(true);
-    }
-  }
-  piece->release();
-  settle();
-  return moved;
+  return touch::drag(table_, game_, touched, to, touch::Frames::kUndrawn);
 }
 
 void HeadlessGame::undo() {
@@ -354,17 +218,13 @@ std::vector<Accepted> acceptedActions(HeadlessGame& g) {
       // Which holders take the lifted piece, asked as the touch code asks while the finger moves; only
       // those drops are then made for real.
       std::vector<int> targets;
-      Lift lift;
-      if (liftPiece(g.table(), g.game(), g.cardAt(h, i), lift)) {
+      touch::Lift lift;
+      if (touch::touchDown(g.table(), g.game(), g.cardAt(h, i), lift)) {
         for (int t = 0; t < n; ++t) {
           BitHolder* to = BitHolder::getUndoBitFor(t);
-          if (t != h && reachable(to) && to->canDropBitAtPoint(lift.piece, to->getPosition()) &&
-              g.game()->canBitMoveFromTo(lift.piece, lift.source, to))
-            targets.push_back(t);
+          if (reachable(to) && touch::accepts(g.game(), lift, to)) targets.push_back(t);
         }
-        lift.piece->setPickedUp(false);
-        if (lift.homeParent && lift.source) lift.source->cancelDragBit(lift.piece);
-        lift.piece->release();
+        touch::drop(g.game(), lift, nullptr);
         g.settle();
       }
       for (int t : targets) {

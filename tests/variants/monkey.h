@@ -31,6 +31,7 @@
 #include "pieces/dragged_stack.h"
 #include "pieces/multi_deck.h"
 #include "pieces/stack.h"
+#include "solver/game/touch_driver.h"
 #include "table/tarrow_solitaire.h"
 #include "tests/variants/variant_fixture.h"
 
@@ -65,14 +66,6 @@ struct Tally {
   int rewinds = 0;
   // Actions that recorded a new turn.
   int turns = 0;
-};
-
-// What the touch code keeps while a piece is lifted.
-struct Lifted {
-  Bit* piece = nullptr;
-  BitHolder* source = nullptr;
-  eng::Node* homeParent = nullptr;
-  eng::Vec2 homePosition;
 };
 
 class RulesMonkey : public VariantFixture, public ::testing::WithParamInterface<int> {
@@ -168,84 +161,15 @@ class RulesMonkey : public VariantFixture, public ::testing::WithParamInterface<
     return cards;
   }
 
-  // Touch-down: the holder and the game must both let the piece go; it is then lifted onto the table.
-  bool lift(Bit* touched, Lifted& lifted) {
-    lifted.source = touched->getHolder();
-    lifted.piece = touched;
-    if (lifted.source) {
-      lifted.piece = lifted.source->canDragBit(touched);
-      if (!lifted.piece) return false;
-      if (!game_->canBitMoveFrom(lifted.piece, lifted.source)) {
-        lifted.source->cancelDragBit(lifted.piece);
-        return false;
-      }
-    }
-    lifted.piece->retain();
-    lifted.homeParent = lifted.piece->getParent();
-    lifted.homePosition = lifted.piece->getPosition();
-    const eng::Vec2 world =
-        lifted.homeParent ? lifted.homeParent->convertToWorldSpace(lifted.homePosition) : lifted.homePosition;
-    lifted.piece->setPickedUp(false);
-    lifted.piece->setPickedUp(true);
-    lifted.piece->removeFromParentAndCleanup(false);
-    table_->addChild(lifted.piece);
-    lifted.piece->setPosition(table_->convertToNodeSpace(world));
-    return true;
-  }
-
-  // Release without movement: the piece goes home and the game hears of the tap.
-  bool release(Lifted& lifted) {
-    Bit* piece = lifted.piece;
-    piece->removeFromParentAndCleanup(false);
-    if (lifted.homeParent) lifted.homeParent->addChild(piece);
-    piece->setPickedUp(false);
-    bool done = false;
-    if (!dynamic_cast<DraggedStack*>(piece)) {
-      if (lifted.source) lifted.source->cancelDragBit(piece);
-      piece->setPosition(lifted.homePosition);
-      done = game_->clickedBit(piece);
-    } else {
-      done = game_->clickedBit(piece);
-      if (!done) {
-        if (lifted.source) lifted.source->cancelDragBit(piece);
-        piece->setPosition(lifted.homePosition);
-      }
-    }
-    piece->release();
-    return done;
-  }
-
   // A real drag over the table, dropped on one of the holders the game highlights (or given back).
-  bool dragToLegalTarget(Lifted& lifted) {
-    Bit* piece = lifted.piece;
+  bool dragToLegalTarget(solver::touch::Lift& lifted) {
     std::vector<BitHolder*> targets;
     for (BitHolder* h : holders()) {
-      if (h != lifted.source && h->canDropBitAtPoint(piece, h->getPosition()) &&
-          game_->canBitMoveFromTo(piece, lifted.source, h))
-        targets.push_back(h);
+      if (solver::touch::accepts(game_, lifted, h)) targets.push_back(h);
     }
     BitHolder* target =
         targets.empty() ? nullptr : targets[static_cast<std::size_t>(pick(static_cast<int>(targets.size())))];
-    if (target) {
-      target->setHighlighted(true);
-      target->setHighlighted(false);
-    }
-    piece->setPickedUp(false);
-    bool moved = false;
-    if (target && target->dropBitAtPoint(piece, target->getPosition())) {
-      if (lifted.source) lifted.source->draggedBitTo(piece, target);
-      game_->bitMovedFromTo(piece, lifted.source, target);
-      moved = true;
-    } else {
-      if (target) target->willNotDropBit(piece);
-      if (lifted.homeParent && lifted.source) {
-        lifted.source->cancelDragBit(piece);
-      } else {
-        piece->removeFromParentAndCleanup(true);
-      }
-    }
-    piece->release();
-    return moved;
+    return solver::touch::drop(game_, lifted, target);
   }
 
   // One random action; returns its description for the failure text.
@@ -271,14 +195,14 @@ class RulesMonkey : public VariantFixture, public ::testing::WithParamInterface<
     for (int attempt = 0; attempt < (wantsDrag ? 12 : 1); ++attempt) {
       Bit* touched = cards[static_cast<std::size_t>(pick(static_cast<int>(cards.size())))];
       const std::string where = describe(touched);
-      Lifted lifted;
-      if (!lift(touched, lifted)) {
+      solver::touch::Lift lifted;
+      if (!solver::touch::take(table_, game_, touched, lifted)) {
         ++tally.refused;
         continue;
       }
       if (!wantsDrag) {
         ++tally.taps;
-        release(lifted);
+        solver::touch::release(game_, lifted);
         return "tap on " + where;
       }
       if (dragToLegalTarget(lifted)) {

@@ -1,97 +1,51 @@
 #include "tests/variants/variant_fixture.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 
 #include "pieces/card.h"
 #include "pieces/deck.h"
-#include "pieces/dragged_stack.h"
 #include "pieces/stack.h"
-#include "stats/stat_tracking.h"
+#include "solver/game/touch_driver.h"
 #include "table/tarrow_solitaire.h"
 
 namespace {
 
 constexpr float kDefaultWidth = 1280;
 constexpr float kDefaultHeight = 800;
-constexpr int kSettleTailFrames = 3;
-constexpr float kSettleStepSeconds = 0.1f;
 
-eng::View* gView = nullptr;
-
-bool anythingMoves(eng::Node* node) {
-  if (node->getNumberOfRunningActions() > 0) return true;
-  for (eng::Node* child : node->getChildren()) {
-    if (anythingMoves(child)) return true;
-  }
-  return false;
-}
+// The fixture's frames are drawn, as the program draws them: every position a test reaches is rendered.
+constexpr solver::touch::Frames kFrames = solver::touch::Frames::kDrawn;
 
 }  // namespace
 
 void VariantFixture::SetUp() {
-  char path[] = "/tmp/tarrow-fixture-XXXXXX";
-  const int fd = mkstemp(path);
-  ASSERT_GE(fd, 0);
-  close(fd);
-  std::remove(path);
-  settingsPath_ = path;
-  eng::SettingsStore::getInstance()->setFilePath(settingsPath_);
-
-  eng::Director* director = eng::Director::getInstance();
-  if (!gView) {
-    gView = eng::View::createHeadless({kDefaultWidth, kDefaultHeight});
-    gView->retain();
-    director->setView(gView);
-  }
-  setScreenSize(kDefaultWidth, kDefaultHeight);
-  if (director->getRunningScene()) {
-    director->replaceScene(eng::Scene::create());
-  } else {
-    director->runWithScene(eng::Scene::create());
-  }
-  director->stepFrame(kFrameSeconds);
+  ASSERT_TRUE(solver::touch::temporarySettingsPath(settingsPath_));
+  solver::touch::initEngine(kDefaultWidth, kDefaultHeight, settingsPath_);
 }
 
 void VariantFixture::TearDown() {
-  if (table_) {
-    table_->closeGame();
-    table_->removeFromParentAndCleanup(true);
-    table_ = nullptr;
-  }
+  solver::touch::closeTable(table_);
   game_ = nullptr;
   eng::Director::getInstance()->stepFrame(kFrameSeconds);
   std::remove(settingsPath_.c_str());
 }
 
 void VariantFixture::setScreenSize(float width, float height) {
-  gView->setFrameSize(width, height);
-  gView->setDesignResolutionSize(width, height, eng::ResolutionPolicy::NO_BORDER);
+  solver::touch::setScreenSize(width, height);
 }
 
 CardGame* VariantFixture::startGame(int catalogueIndex) {
-  eng::Director* director = eng::Director::getInstance();
-  if (!table_) {
-    table_ = TarrowSolitaire::createCore();
-    director->getRunningScene()->addChild(table_);
-  }
-  table_->reallyStartGame(static_cast<TWGames>(catalogueIndex));
-  game_ = table_->getCurrentGame();
+  game_ = solver::touch::startGame(table_, catalogueIndex);
   settle();
   return game_;
 }
 
 void VariantFixture::stepFrames(int frames) {
-  for (int i = 0; i < frames; ++i) eng::Director::getInstance()->stepFrame(kFrameSeconds);
+  solver::touch::stepFrames(frames);
 }
 
 void VariantFixture::settle(int maxFrames) {
-  // Coarse steps: every animation and delayed redisplay ends at the same place, in fewer frames.
-  eng::Director* director = eng::Director::getInstance();
-  eng::Scene* scene = director->getRunningScene();
-  for (int i = 0; i < maxFrames && anythingMoves(scene); ++i) director->stepFrame(kSettleStepSeconds);
-  stepFrames(kSettleTailFrames);
+  solver::touch::settle(kFrames, maxFrames);
 }
 
 Bit* VariantFixture::topOf(int number) const {
@@ -104,103 +58,16 @@ Bit* VariantFixture::topOf(BitHolder* h) const {
   return nullptr;
 }
 
-namespace {
-
-// What the touch code keeps while a piece is lifted.
-struct Lift {
-  Bit* piece = nullptr;
-  BitHolder* source = nullptr;
-  eng::Node* homeParent = nullptr;
-  eng::Vec2 homePosition;
-};
-
-// Touch-down on a piece: the holder's and the game's consent, then the piece is lifted onto the table.
-bool liftPiece(TarrowSolitaire* table, CardGame* game, Bit* touched, Lift& lift) {
-  if (!touched || touched->getNumberOfRunningActions() > 0) return false;
-  lift.source = touched->getHolder();
-  lift.piece = touched;
-  if (lift.source) {
-    lift.piece = lift.source->canDragBit(touched);
-    if (!lift.piece) return false;
-    if (!game->canBitMoveFrom(lift.piece, lift.source)) {
-      lift.source->cancelDragBit(lift.piece);
-      return false;
-    }
-  }
-  lift.piece->retain();
-  lift.homeParent = lift.piece->getParent();
-  lift.homePosition = lift.piece->getPosition();
-  lift.piece->setPickedUp(false);
-  lift.piece->setPickedUp(true);
-  const eng::Vec2 world =
-      lift.homeParent ? lift.homeParent->convertToWorldSpace(lift.homePosition) : lift.homePosition;
-  lift.piece->removeFromParentAndCleanup(false);
-  table->addChild(lift.piece);
-  lift.piece->setPosition(table->convertToNodeSpace(world));
-  return true;
-}
-
-}  // namespace
-
 bool VariantFixture::tap(Bit* touched) {
-  Lift lift;
-  if (!liftPiece(table_, game_, touched, lift)) return false;
-  Bit* piece = lift.piece;
-  piece->removeFromParentAndCleanup(false);
-  if (lift.homeParent) lift.homeParent->addChild(piece);
-  piece->setPickedUp(false);
-  bool done = false;
-  if (!dynamic_cast<DraggedStack*>(piece)) {
-    if (lift.source) lift.source->cancelDragBit(piece);
-    piece->setPosition(lift.homePosition);
-    done = game_->clickedBit(piece);
-  } else {
-    done = game_->clickedBit(piece);
-    if (!done) {
-      if (lift.source) lift.source->cancelDragBit(piece);
-      piece->setPosition(lift.homePosition);
-    }
-  }
-  piece->release();
-  settle();
-  return done;
+  return solver::touch::tap(table_, game_, touched, kFrames);
 }
 
 bool VariantFixture::tapEmpty(BitHolder* h) {
-  const bool done = h && game_->actionForEmptyHolder(h);
-  settle();
-  return done;
+  return solver::touch::tapHolder(game_, h, kFrames);
 }
 
 bool VariantFixture::drag(Bit* touched, BitHolder* to) {
-  Lift lift;
-  if (!liftPiece(table_, game_, touched, lift)) return false;
-  Bit* piece = lift.piece;
-  const eng::Vec2 point = to ? to->getPosition() : eng::Vec2();
-  BitHolder* target = nullptr;
-  if (to && to != lift.source && to->canDropBitAtPoint(piece, point) &&
-      game_->canBitMoveFromTo(piece, lift.source, to)) {
-    target = to;
-    target->setHighlighted(true);
-  }
-  if (target) target->setHighlighted(false);
-  piece->setPickedUp(false);
-  bool moved = false;
-  if (target && target->dropBitAtPoint(piece, point)) {
-    if (lift.source) lift.source->draggedBitTo(piece, target);
-    game_->bitMovedFromTo(piece, lift.source, target);
-    moved = true;
-  } else {
-    if (target) target->willNotDropBit(piece);
-    if (lift.homeParent && lift.source) {
-      lift.source->cancelDragBit(piece);
-    } else {
-      piece->removeFromParentAndCleanup(true);
-    }
-  }
-  piece->release();
-  settle();
-  return moved;
+  return solver::touch::drag(table_, game_, touched, to, kFrames);
 }
 
 void VariantFixture::setState(const std::string& s) {

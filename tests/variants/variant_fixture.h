@@ -1,7 +1,8 @@
 #pragma once
 
 // Builds a game headless (table core, a game layer of a given size, time multiplier 0 while dealing,
-// frames stepped by hand) and drives it through the same calls the touch code makes.
+// frames stepped by hand and drawn) and drives it through the same calls the touch code makes, with the
+// touch driver the solver's replayer uses.
 
 #include <gtest/gtest.h>
 
