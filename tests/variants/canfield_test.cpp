@@ -164,7 +164,9 @@ TEST_F(CanfieldTest, AnEmptiedColumnIsRefilledAtOnce) {
     ASSERT_TRUE(tap(topOf(n.column(0)))) << "the six goes to its foundation";
     EXPECT_EQ(serialsOf(n.column(0)), std::vector<int>{row.expectedInColumn});
     EXPECT_EQ(serialsOf(kWaste), row.expectedWaste);
-    if (row.reserve) EXPECT_EQ(serialsOf(n.reserve()), std::vector<int>{cardOf(3, 2)}) << "turned face up";
+    if (row.reserve) {
+      EXPECT_EQ(serialsOf(n.reserve()), std::vector<int>{cardOf(3, 2)}) << "turned face up";
+    }
     // One turn for the move and its refill.
     EXPECT_EQ(canfield()->getTurnCount(), 1);
   }

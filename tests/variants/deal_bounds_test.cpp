@@ -108,8 +108,8 @@ TEST_P(DealBoundsTest, CountBadgesFollowThePreference) {
 }
 
 INSTANTIATE_TEST_SUITE_P(IssueSevenGames, DealBoundsTest, ::testing::ValuesIn(kGames),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                           return std::to_string(info.param);
+                         [](const ::testing::TestParamInfo<int>& param) {
+                           return std::to_string(param.param);
                          });
 
 }  // namespace

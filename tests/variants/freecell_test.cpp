@@ -119,7 +119,9 @@ TEST_F(FreecellTest, PenguinStartsTheOtherBaseCardsOnTheFoundations) {
     }
     for (int i = 0; i < n.columns; ++i) {
       for (int s : serialsOf(n.column(i))) {
-        if (i > 0 || s != serialsOf(n.column(0)).front()) EXPECT_NE(serial::rankOf(s), base);
+        if (i > 0 || s != serialsOf(n.column(0)).front()) {
+          EXPECT_NE(serial::rankOf(s), base);
+        }
       }
     }
   }

@@ -46,7 +46,9 @@ TEST_F(GolfTest, DealsEachGameItsLayout) {
       ASSERT_EQ(cards.size(), static_cast<size_t>(row.cardsPerHolder)) << "layout holder " << i;
       for (int s : cards) EXPECT_GT(s, 0);
       EXPECT_EQ(holder(kLayout0 + i)->getTag(), 2);
-      if (row.layoutHolders == 28) EXPECT_EQ(holder(kLayout0 + i)->getUserValue(), i);
+      if (row.layoutHolders == 28) {
+        EXPECT_EQ(holder(kLayout0 + i)->getUserValue(), i);
+      }
     }
     EXPECT_EQ(golf()->getStreak(), 1);
     EXPECT_EQ(golf()->multiplier(), 1);

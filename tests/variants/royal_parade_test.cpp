@@ -124,7 +124,9 @@ TEST_F(RoyalParadeTest, StockDealsOneCardPerReserveWhileItLasts) {
   ASSERT_TRUE(tap(g->getStock()->topCard()));
   for (int i = 0; i < 8; ++i) {
     EXPECT_EQ(g->getReserve(i)->getCardCount(), i < 5 ? 1 : 0) << "reserve " << i;
-    if (i < 5) EXPECT_TRUE(static_cast<Card*>(g->getReserve(i)->topBit())->isFaceUp());
+    if (i < 5) {
+      EXPECT_TRUE(static_cast<Card*>(g->getReserve(i)->topBit())->isFaceUp());
+    }
   }
   EXPECT_TRUE(g->getStock()->empty());
   EXPECT_FALSE(tapEmpty(g->getStock()));

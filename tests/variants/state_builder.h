@@ -17,7 +17,7 @@ class StateBuilder {
   explicit StateBuilder(int redealsLeft) : text_("-" + std::to_string(redealsLeft < 0 ? 9 : redealsLeft)) {}
 
   StateBuilder& card(int holder, int serial, bool faceUp) {
-    char record[16];
+    char record[32];
     std::snprintf(record, sizeof record, "-%02d-%03d-%d", holder, serial, faceUp ? 1 : 0);
     text_ += record;
     return *this;
