@@ -2,6 +2,7 @@
 
 #include <cxxabi.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -135,11 +136,15 @@ Card* findCard(int serial, int copy) {
 }
 
 // A world point inside `node`'s rectangle where the table's own hit test finds `wanted`, searching a
-// grid from the top edge down (the uncovered strip of a fanned card is at its top).
+// grid from the top edge down (the uncovered strip of a fanned card is at its top). The rows lie a
+// point apart, so that the thin strip a long column squeezes a card to is found too.
 bool touchablePoint(eng::Node* node, eng::Node* wanted, TarrowSolitaire::HitFilter filter, eng::Vec2& out) {
   const eng::Size& s = node->getContentSize();
-  for (int row = 0; row < kSampleSteps; ++row) {
-    const float y = s.height * (1.0f - (row + 0.5f) / kSampleSteps);
+  const float high =
+      node->convertToWorldSpace(eng::Vec2(0, s.height)).distance(node->convertToWorldSpace(eng::Vec2(0, 0)));
+  const int rows = std::max(kSampleSteps, static_cast<int>(std::ceil(high)));
+  for (int row = 0; row < rows; ++row) {
+    const float y = s.height * (1.0f - (row + 0.5f) / static_cast<float>(rows));
     for (int c = 0; c < kSampleSteps; ++c) {
       // Centre column first, then outwards.
       const int k = (c % 2 == 0) ? c / 2 : -(c + 1) / 2;
