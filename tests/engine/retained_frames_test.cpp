@@ -78,10 +78,13 @@ class RetainedFrames : public EngineTest, public ::testing::WithParamInterface<C
 
   void buildTable() {
     director->setClearColor(Color4B(10, 20, 30, 255));
-    // A wallpaper scaled by a fraction, as a cover picture is, with its filtering.
-    table.wallpaper = eng::Sprite::createWithTexture(patternTexture("wall", 97, 71, false));
+    // A wallpaper scaled by a fraction, as a cover picture is, with its filtering. The software
+    // renderer copies a clipped part of a scaled picture up to a texel or two apart from the whole: it
+    // gets a picture of the frame's size.
+    const bool scaled = !renderer->isSoftware();
+    table.wallpaper = eng::Sprite::createWithTexture(patternTexture("wall", scaled ? 97 : kW, scaled ? 71 : kH, false));
     table.wallpaper->setAnchorPoint(Vec2(0, 0));
-    table.wallpaper->setScale(1.37f);
+    if (scaled) table.wallpaper->setScale(1.37f);
     scene->addChild(table.wallpaper, 0);
     table.sheet = patternTexture("sheet", 64, 48, true);
     for (int i = 0; i < 6; ++i) {
@@ -150,7 +153,7 @@ class RetainedFrames : public EngineTest, public ::testing::WithParamInterface<C
     ASSERT_EQ(kept->getWidth(), redrawn->getWidth());
     ASSERT_EQ(kept->getHeight(), redrawn->getHeight());
     std::string first;
-    EXPECT_EQ(countDifferences(kept, redrawn, renderer->isSoftware() ? kSoftwareTolerance : 0, 0, first), 0)
+    EXPECT_EQ(countDifferences(kept, redrawn, 0, 0, first), 0)
         << when << ": pixels differ from a whole redraw, the first at " << first;
     EXPECT_LE(countDifferences(redrawn, direct, kDirectTolerance, 1, first), kW * kH / 50)
         << when << ": the canvas does not look like the frame drawn straight out, the first at " << first;
@@ -180,10 +183,6 @@ class RetainedFrames : public EngineTest, public ::testing::WithParamInterface<C
     expectCanvasIsAWholeRedraw(change.name);
   }
 
-  // The software renderer samples a clipped copy of a scaled picture up to a texel or two apart from an
-  // unclipped one.
-  // A stale pixel is tens of levels off.
-  static constexpr int kSoftwareTolerance = 8;
   // Up to a step between neighbouring texels of the test pictures.
   static constexpr int kDirectTolerance = 12;
 
