@@ -231,8 +231,8 @@ void Renderer::submit() {
   }
   std::vector<SDL_Vertex> converted;
   converted.swap(out);
-  drawGeometry(batchTexture_, batchBlend_, converted.data(), static_cast<int>(converted.size()), indices.data(),
-               static_cast<int>(indices.size()));
+  drawGeometry(batchTexture_, batchBlend_, converted.data(), static_cast<int>(converted.size()),
+               indices.data(), static_cast<int>(indices.size()));
   // What a render texture shows changes with every draw into it.
   if (!targets_.empty()) targets_.back()->markContentChanged();
   converted.swap(out);
@@ -274,7 +274,8 @@ bool Renderer::blendOnCpu(Texture2D* texture, const BlendFunc& blend, const SDL_
   const int th = texture ? texture->getPixelsHigh() : 0;
   const int w = target->getWidth(), h = target->getHeight();
   for (int tri = 0; tri + 2 < indexCount; tri += 3) {
-    const SDL_Vertex* v[3] = {&vertices[indices[tri]], &vertices[indices[tri + 1]], &vertices[indices[tri + 2]]};
+    const SDL_Vertex* v[3] = {&vertices[indices[tri]], &vertices[indices[tri + 1]],
+                              &vertices[indices[tri + 2]]};
     Vec2 p[3] = {Vec2(v[0]->position.x, v[0]->position.y), Vec2(v[1]->position.x, v[1]->position.y),
                  Vec2(v[2]->position.x, v[2]->position.y)};
     float area = (p[1] - p[0]).cross(p[2] - p[0]);
@@ -312,8 +313,7 @@ bool Renderer::blendOnCpu(Texture2D* texture, const BlendFunc& blend, const SDL_
         float dst[4] = {d.r / 255.f, d.g / 255.f, d.b / 255.f, d.a / 255.f};
         float result[4];
         for (int k = 0; k < 4; ++k) {
-          float r =
-              src[k] * factor(blend.src, k, src, dst) + dst[k] * factor(blend.dst, k, src, dst);
+          float r = src[k] * factor(blend.src, k, src, dst) + dst[k] * factor(blend.dst, k, src, dst);
           result[k] = std::clamp(r, 0.0f, 1.0f);
         }
         target->setPixel(x, y,
@@ -366,8 +366,8 @@ void Renderer::clearTarget(const Color4B& color) {
     getOutputSize(&w, &h);
     const AffineTransform inverse = currentTransform().inverse();
     const float fw = static_cast<float>(w), fh = static_cast<float>(h);
-    const Vec2 corners[4] = {inverse.apply(Vec2(0, fh)), inverse.apply(Vec2(fw, fh)), inverse.apply(Vec2(0, 0)),
-                             inverse.apply(Vec2(fw, 0))};
+    const Vec2 corners[4] = {inverse.apply(Vec2(0, fh)), inverse.apply(Vec2(fw, fh)),
+                             inverse.apply(Vec2(0, 0)), inverse.apply(Vec2(fw, 0))};
     const bool clipped = recordClipped_;
     recordClipped_ = false;
     drawSolidQuad(corners, color, BlendFunc::DISABLE);
@@ -409,7 +409,8 @@ void Renderer::applyClip() {
       recordClip_[1] = static_cast<int>(std::floor(pixels.getMinY()));
       recordClip_[2] = static_cast<int>(std::ceil(pixels.size.width));
       recordClip_[3] = static_cast<int>(std::ceil(pixels.size.height));
-      if (recordClip_[2] <= 0 || recordClip_[3] <= 0) recordClip_[0] = recordClip_[1] = recordClip_[2] = recordClip_[3] = 0;
+      if (recordClip_[2] <= 0 || recordClip_[3] <= 0)
+        recordClip_[0] = recordClip_[1] = recordClip_[2] = recordClip_[3] = 0;
     }
     return;
   }
@@ -572,9 +573,11 @@ Image* Renderer::readCanvas() {
   flush();
   SDL_Texture* before = SDL_GetRenderTarget(renderer_);
   SDL_SetRenderTarget(renderer_, canvas_);
-  std::vector<unsigned char> pixels(static_cast<std::size_t>(canvasW_) * static_cast<std::size_t>(canvasH_) * 4);
+  std::vector<unsigned char> pixels(static_cast<std::size_t>(canvasW_) * static_cast<std::size_t>(canvasH_) *
+                                    4);
   const SDL_Rect all{0, 0, canvasW_, canvasH_};
-  const int status = SDL_RenderReadPixels(renderer_, &all, SDL_PIXELFORMAT_RGBA32, pixels.data(), canvasW_ * 4);
+  const int status =
+      SDL_RenderReadPixels(renderer_, &all, SDL_PIXELFORMAT_RGBA32, pixels.data(), canvasW_ * 4);
   SDL_SetRenderTarget(renderer_, before);
   if (status != 0) {
     logMessage(std::string("reading the canvas failed: ") + SDL_GetError());
@@ -618,13 +621,17 @@ void Renderer::record(Texture2D* texture, const Vertex* vertices, std::size_t co
     if (i == 0 || p.x > maxX) maxX = p.x;
     if (i == 0 || p.y > maxY) maxY = p.y;
   }
-  for (std::size_t i = 0; i < indexCount; ++i) current_.indices.push_back(indices ? indices[i] : static_cast<int>(i));
+  for (std::size_t i = 0; i < indexCount; ++i)
+    current_.indices.push_back(indices ? indices[i] : static_cast<int>(i));
   // One pixel of margin around what the triangles cover; clamp far-off geometry before converting.
   constexpr float kFar = 1 << 24;
-  const PixelRect box{static_cast<int>(std::floor(std::clamp(minX, -kFar, kFar))) - 1,
-                      static_cast<int>(std::floor(std::clamp(minY, -kFar, kFar))) - 1,
-                      static_cast<int>(std::ceil(std::clamp(maxX, -kFar, kFar)) - std::floor(std::clamp(minX, -kFar, kFar))) + 2,
-                      static_cast<int>(std::ceil(std::clamp(maxY, -kFar, kFar)) - std::floor(std::clamp(minY, -kFar, kFar))) + 2};
+  const PixelRect box{
+      static_cast<int>(std::floor(std::clamp(minX, -kFar, kFar))) - 1,
+      static_cast<int>(std::floor(std::clamp(minY, -kFar, kFar))) - 1,
+      static_cast<int>(std::ceil(std::clamp(maxX, -kFar, kFar)) - std::floor(std::clamp(minX, -kFar, kFar))) +
+          2,
+      static_cast<int>(std::ceil(std::clamp(maxY, -kFar, kFar)) - std::floor(std::clamp(minY, -kFar, kFar))) +
+          2};
   const PixelRect bounds = item.clipped ? intersect(box, boundsOf(item.clip)) : box;
   for (int i = 0; i < 4; ++i) item.bounds[i] = bounds[i];
   if (bounds[2] <= 0 || bounds[3] <= 0) {
@@ -645,8 +652,9 @@ void Renderer::record(Texture2D* texture, const Vertex* vertices, std::size_t co
 }
 
 bool Renderer::sameDraw(const FrameRecord& a, const DrawItem& x, const FrameRecord& b, const DrawItem& y) {
-  if (x.hash != y.hash || x.texture != y.texture || x.textureVersion != y.textureVersion || !(x.blend == y.blend) ||
-      x.clipped != y.clipped || x.vertexCount != y.vertexCount || x.indexCount != y.indexCount)
+  if (x.hash != y.hash || x.texture != y.texture || x.textureVersion != y.textureVersion ||
+      !(x.blend == y.blend) || x.clipped != y.clipped || x.vertexCount != y.vertexCount ||
+      x.indexCount != y.indexCount)
     return false;
   if (x.clipped && !std::equal(x.clip, x.clip + 4, y.clip)) return false;
   if (std::memcmp(a.vertices.data() + x.firstVertex, b.vertices.data() + y.firstVertex,
@@ -692,7 +700,8 @@ std::vector<std::array<int, 4>> Renderer::damagedRects(int width, int height) co
     }
   }
   std::vector<bool> kept(now.size(), false);
-  for (std::size_t n = tails.empty() ? ~std::size_t{0} : tails.back(); n != ~std::size_t{0}; n = previousInRun[n])
+  for (std::size_t n = tails.empty() ? ~std::size_t{0} : tails.back(); n != ~std::size_t{0};
+       n = previousInRun[n])
     kept[n] = true;
 
   const PixelRect output{0, 0, width, height};
@@ -783,14 +792,17 @@ void Renderer::finishRetainedFrame() {
   recording_ = false;
   int w = 0, h = 0;
   getOutputSize(&w, &h);
+  const PixelRect output{0, 0, w, h};
+  const bool sameSetting =
+      recordClear_ == frameClear_ && recordTransform_ == toPixels_ && recordW_ == w && recordH_ == h;
   std::vector<PixelRect> rects;
-  const bool haveCanvas = ensureCanvas(w, h);
-  if (!haveCanvas || !canvasValid_ || !(canvasClear_ == frameClear_) || !(canvasTransform_ == toPixels_)) {
-    rects.push_back({0, 0, w, h});
-  } else {
-    rects = damagedRects(w, h);
-  }
-  SDL_SetRenderTarget(renderer_, haveCanvas ? canvas_ : nullptr);
+  if (sameSetting) rects = damagedRects(w, h);
+  const bool whole = !sameSetting || (rects.size() == 1 && rects.front() == output);
+  // A frame that changes (nearly) everything goes straight to the output: through the canvas it would
+  // cost one more copy of the whole frame. The canvas is redrawn whole when a smaller change comes.
+  const bool throughCanvas = !whole && ensureCanvas(w, h);
+  if (!throughCanvas || !canvasValid_) rects.assign(1, output);
+  SDL_SetRenderTarget(renderer_, throughCanvas ? canvas_ : nullptr);
   redrawnPixels_ = 0;
   redrawnRects_ = rects.size();
   for (const PixelRect& r : rects) {
@@ -799,13 +811,15 @@ void Renderer::finishRetainedFrame() {
   }
   SDL_SetRenderTarget(renderer_, nullptr);
   SDL_RenderSetClipRect(renderer_, nullptr);
-  if (haveCanvas) {
+  if (throughCanvas) {
     SDL_RenderCopy(renderer_, canvas_, nullptr, nullptr);
     ++drawCalls_;
   }
-  canvasValid_ = haveCanvas;
-  canvasClear_ = frameClear_;
-  canvasTransform_ = toPixels_;
+  canvasValid_ = throughCanvas;
+  recordClear_ = frameClear_;
+  recordTransform_ = toPixels_;
+  recordW_ = w;
+  recordH_ = h;
   std::swap(current_, previous_);
   current_.clear();
 }

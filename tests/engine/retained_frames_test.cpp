@@ -82,7 +82,8 @@ class RetainedFrames : public EngineTest, public ::testing::WithParamInterface<C
     // renderer copies a clipped part of a scaled picture up to a texel or two apart from the whole: it
     // gets a picture of the frame's size.
     const bool scaled = !renderer->isSoftware();
-    table.wallpaper = eng::Sprite::createWithTexture(patternTexture("wall", scaled ? 97 : kW, scaled ? 71 : kH, false));
+    table.wallpaper =
+        eng::Sprite::createWithTexture(patternTexture("wall", scaled ? 97 : kW, scaled ? 71 : kH, false));
     table.wallpaper->setAnchorPoint(Vec2(0, 0));
     if (scaled) table.wallpaper->setScale(1.37f);
     scene->addChild(table.wallpaper, 0);
@@ -131,7 +132,8 @@ class RetainedFrames : public EngineTest, public ::testing::WithParamInterface<C
                       std::abs(p.b - c.b) <= tolerance;
           }
         if (!matched && wrong++ == 0)
-          first = "(" + std::to_string(x) + ", " + std::to_string(y) + "): " + rgb(p) + " instead of " + rgb(q);
+          first =
+              "(" + std::to_string(x) + ", " + std::to_string(y) + "): " + rgb(p) + " instead of " + rgb(q);
       }
     return wrong;
   }
@@ -168,6 +170,9 @@ class RetainedFrames : public EngineTest, public ::testing::WithParamInterface<C
     step(1, 0);
     EXPECT_EQ(renderer->getRedrawnRects(), 1u);
     EXPECT_EQ(renderer->getRedrawnPixels(), static_cast<std::size_t>(kW * kH)) << "the first frame";
+    // The first frame went straight to the output; the next one draws the canvas whole.
+    step(1, 0);
+    EXPECT_EQ(renderer->getRedrawnPixels(), static_cast<std::size_t>(kW * kH)) << "the canvas's first frame";
     step(1, 0);
     EXPECT_EQ(renderer->getRedrawnPixels(), 0u) << "a frame that draws the same redrew pixels";
     const Change& change = GetParam();
@@ -179,7 +184,9 @@ class RetainedFrames : public EngineTest, public ::testing::WithParamInterface<C
           << "a small change redrew most of the frame";
     }
     step(1, 0);
-    EXPECT_EQ(renderer->getRedrawnPixels(), 0u) << "the frame after the change redrew pixels";
+    if (change.small) {
+      EXPECT_EQ(renderer->getRedrawnPixels(), 0u) << "the frame after the change redrew pixels";
+    }
     expectCanvasIsAWholeRedraw(change.name);
   }
 
@@ -228,7 +235,8 @@ const Change kChanges[] = {
        t.wallpaper->getParent()->addChild(card, 3);
      },
      true},
-    {"a card moves inside a clipping layout", [](Table& t) { t.clippedCard->setPosition(Vec2(12, 18)); }, true},
+    {"a card moves inside a clipping layout", [](Table& t) { t.clippedCard->setPosition(Vec2(12, 18)); },
+     true},
     {"a clipping layout moves", [](Table& t) { t.clipped->setPosition(Vec2(100, 70)); }, true},
     {"a render texture is drawn into",
      [](Table& t) {
@@ -238,14 +246,14 @@ const Change kChanges[] = {
      true},
     {"shapes are drawn again", [](Table& t) { t.shape->clear(); }, true},
     {"the wallpaper changes", [](Table& t) { t.wallpaper->setTextureRect(eng::Rect(3, 2, 90, 66)); }, false},
-    {"the clear colour changes", [](Table&) { eng::Director::getInstance()->setClearColor(Color4B(90, 0, 0, 255)); },
-     false},
+    {"the clear colour changes",
+     [](Table&) { eng::Director::getInstance()->setClearColor(Color4B(90, 0, 0, 255)); }, false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Changes, RetainedFrames, ::testing::ValuesIn(kChanges),
-                         [](const ::testing::TestParamInfo<Change>& info) {
+                         [](const ::testing::TestParamInfo<Change>& each) {
                            std::string name;
-                           for (const char* c = info.param.name; *c; ++c)
+                           for (const char* c = each.param.name; *c; ++c)
                              if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
                            return name;
                          });

@@ -9,8 +9,10 @@
 // into the canvas only the rectangles where the two differ: the bounds of what was drawn only before,
 // only now, or in another order relative to the rest. The canvas is then copied to the output. A pixel
 // outside those rectangles is covered by the same draws in the same order in both frames, so it keeps
-// its value. The first frame, a new output size, a new clear colour or view transform, and a missing
-// canvas redraw everything. Draws into render textures are made at once, as without retained frames.
+// its value. A frame that changes nearly everything (the first, a new output size, clear colour or view
+// transform, a full-screen picture that moves) is drawn straight to the output instead, and the canvas
+// is drawn whole at the next smaller change. Draws into render textures are made at once, as without
+// retained frames; one drawn into after the frame drew it shows its final content.
 #pragma once
 
 #include <array>
@@ -169,8 +171,10 @@ class Renderer {
   SDL_Texture* canvas_ = nullptr;
   int canvasW_ = 0, canvasH_ = 0;
   Color4B frameClear_;
-  Color4B canvasClear_;
-  AffineTransform canvasTransform_;
+  // The output the previous record was drawn for.
+  Color4B recordClear_;
+  AffineTransform recordTransform_;
+  int recordW_ = 0, recordH_ = 0;
   FrameRecord current_, previous_;
   // The clip of the default target while recording (output pixels), when one is set.
   bool recordClipped_ = false;
