@@ -522,6 +522,8 @@ std::size_t mixHash(std::size_t h, const void* data, std::size_t length) {
 constexpr long long kMergeSlack = 48 * 48;
 // More damaged rectangles than this are redrawn as their union.
 constexpr std::size_t kMaxDamagedRects = 12;
+// Frames since the last small change for which a whole redraw still goes through the canvas.
+constexpr int kSmallChangeStreak = 8;
 // A damaged area above this share of the output redraws everything (the same cost, fewer calls).
 constexpr double kFullRedrawShare = 0.7;
 
@@ -747,12 +749,20 @@ std::vector<std::array<int, 4>> Renderer::damagedRects(int width, int height) co
 }
 
 void Renderer::replay(const std::array<int, 4>& rect) {
-  // Clear the rectangle as the frame would clear the output.
+  // Clear the rectangle as the frame would clear the output: a whole target with a plain clear (far
+  // cheaper than a filled rectangle on a software rasterizer), a part with a rectangle.
   const SDL_Rect r{rect[0], rect[1], rect[2], rect[3]};
-  SDL_RenderSetClipRect(renderer_, &r);
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  int w = 0, h = 0;
+  getOutputSize(&w, &h);
   SDL_SetRenderDrawColor(renderer_, frameClear_.r, frameClear_.g, frameClear_.b, frameClear_.a);
-  SDL_RenderFillRect(renderer_, &r);
+  if (r.x <= 0 && r.y <= 0 && r.x + r.w >= w && r.y + r.h >= h) {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_RenderClear(renderer_);
+  } else {
+    SDL_RenderSetClipRect(renderer_, &r);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_RenderFillRect(renderer_, &r);
+  }
   ++drawCalls_;
   const std::vector<DrawItem>& items = current_.items;
   std::size_t i = 0;
@@ -799,8 +809,12 @@ void Renderer::finishRetainedFrame() {
   if (sameSetting) rects = damagedRects(w, h);
   const bool whole = !sameSetting || (rects.size() == 1 && rects.front() == output);
   // A frame that changes (nearly) everything goes straight to the output: through the canvas it would
-  // cost one more copy of the whole frame. The canvas is redrawn whole when a smaller change comes.
-  const bool throughCanvas = !whole && ensureCanvas(w, h);
+  // cost one more copy of the whole frame, and the canvas is redrawn whole when a smaller change comes.
+  // While small changes keep coming (a card dragged over a moving wallpaper) it goes through the canvas,
+  // which the next small change then needs not redraw whole.
+  const bool throughCanvas =
+      (!whole || (canvasValid_ && framesSinceSmallChange_ <= kSmallChangeStreak)) && ensureCanvas(w, h);
+  framesSinceSmallChange_ = whole ? framesSinceSmallChange_ + 1 : 0;
   if (!throughCanvas || !canvasValid_) rects.assign(1, output);
   SDL_SetRenderTarget(renderer_, throughCanvas ? canvas_ : nullptr);
   redrawnPixels_ = 0;

@@ -11,8 +11,9 @@
 // outside those rectangles is covered by the same draws in the same order in both frames, so it keeps
 // its value. A frame that changes nearly everything (the first, a new output size, clear colour or view
 // transform, a full-screen picture that moves) is drawn straight to the output instead, and the canvas
-// is drawn whole at the next smaller change. Draws into render textures are made at once, as without
-// retained frames; one drawn into after the frame drew it shows its final content.
+// is drawn whole at the next smaller change (unless smaller changes came in the last few frames). Draws into
+// render textures are made at once, as without retained frames; one drawn into after the frame drew it shows
+// its final content.
 #pragma once
 
 #include <array>
@@ -175,6 +176,7 @@ class Renderer {
   Color4B recordClear_;
   AffineTransform recordTransform_;
   int recordW_ = 0, recordH_ = 0;
+  int framesSinceSmallChange_ = 1 << 20;
   FrameRecord current_, previous_;
   // The clip of the default target while recording (output pixels), when one is set.
   bool recordClipped_ = false;
