@@ -815,7 +815,7 @@ void Renderer::finishRetainedFrame() {
   const bool throughCanvas =
       (!whole || (canvasValid_ && framesSinceSmallChange_ <= kSmallChangeStreak)) && ensureCanvas(w, h);
   framesSinceSmallChange_ = whole ? framesSinceSmallChange_ + 1 : 0;
-  if (!throughCanvas || !canvasValid_) rects.assign(1, output);
+  if (whole || !throughCanvas || !canvasValid_) rects.assign(1, output);
   SDL_SetRenderTarget(renderer_, throughCanvas ? canvas_ : nullptr);
   redrawnPixels_ = 0;
   redrawnRects_ = rects.size();
