@@ -409,9 +409,9 @@ int Director::run() {
 Image* Director::captureFrame() {
   if (!view_ || !view_->getRenderer()) return nullptr;
   Renderer* renderer = view_->getRenderer();
-  // Redraw the current state (time does not advance) and read it before presenting.
+  // Redraw the current state whole (time does not advance) and read it before presenting.
   if (runningScene_) prefetchShownTextures(runningScene_);
-  renderer->beginFrame(clearColor_);
+  renderer->beginFrame(clearColor_, true);
   if (runningScene_) runningScene_->visit(renderer, AffineTransform::IDENTITY, false);
   renderer->flush();
   Image* image = renderer->readPixels();

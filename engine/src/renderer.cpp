@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/image.h"
 #include "engine/texture.h"
@@ -91,6 +92,7 @@ Renderer::Renderer(SDL_Renderer* renderer, SDL_Surface* surface, bool owns)
 }
 
 Renderer::~Renderer() {
+  releaseCanvas();
   // SDL destroys its textures with the renderer: make ours forget them.
   for (Texture2D* t : textures_) {
     t->sdlTexture_ = nullptr;
@@ -136,7 +138,7 @@ AffineTransform Renderer::currentTransform() const {
   return AffineTransform{1, 0, 0, -1, 0, static_cast<float>(targets_.back()->getPixelsHigh())};
 }
 
-void Renderer::beginFrame(const Color4B& clearColor) {
+void Renderer::beginFrame(const Color4B& clearColor, bool redrawAll) {
   batch_.clear();
   batchIndices_.clear();
   batchTexture_ = nullptr;
@@ -144,17 +146,35 @@ void Renderer::beginFrame(const Color4B& clearColor) {
   clips_.clear();
   drawCalls_ = 0;
   quads_ = 0;
+  recordClipped_ = false;
   SDL_SetRenderTarget(renderer_, nullptr);
   SDL_RenderSetClipRect(renderer_, nullptr);
+  recording_ = retained_ && !redrawAll;
+  if (recording_) {
+    current_.clear();
+    frameClear_ = clearColor;
+    return;
+  }
   SDL_SetRenderDrawColor(renderer_, clearColor.r, clearColor.g, clearColor.b, clearColor.a);
   SDL_RenderClear(renderer_);
+  int w = 0, h = 0;
+  getOutputSize(&w, &h);
+  redrawnPixels_ = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
+  redrawnRects_ = 1;
 }
 
 void Renderer::endFrame() {
   flush();
+  if (recording_) finishRetainedFrame();
 }
 
 void Renderer::drawQuad(Texture2D* texture, const Vertex quad[4], const BlendFunc& blend) {
+  if (recording_ && targets_.empty()) {
+    static constexpr int kQuadIndices[6] = {0, 1, 2, 2, 1, 3};
+    record(texture, quad, 4, kQuadIndices, 6, blend);
+    ++quads_;
+    return;
+  }
   if (texture != batchTexture_ || blend != batchBlend_) submit();
   batchTexture_ = texture;
   batchBlend_ = blend;
@@ -168,6 +188,10 @@ void Renderer::drawQuad(Texture2D* texture, const Vertex quad[4], const BlendFun
 void Renderer::drawTriangles(Texture2D* texture, const Vertex* vertices, std::size_t count,
                              const BlendFunc& blend) {
   if (count < 3) return;
+  if (recording_ && targets_.empty()) {
+    record(texture, vertices, count, nullptr, count - count % 3, blend);
+    return;
+  }
   if (texture != batchTexture_ || blend != batchBlend_) submit();
   batchTexture_ = texture;
   batchBlend_ = blend;
@@ -190,62 +214,70 @@ void Renderer::flush() {
 
 void Renderer::submit() {
   if (batch_.empty()) return;
-  SDL_Texture* texture = nullptr;
-  if (batchTexture_) {
-    texture = batchTexture_->getSDLTexture(this);
-    if (!texture) {
-      batch_.clear();
-      batchIndices_.clear();
-      return;
-    }
+  // The batch is taken out first: blending on the CPU reads the target, which flushes.
+  std::vector<Vertex> batch;
+  std::vector<int> indices;
+  batch.swap(batch_);
+  indices.swap(batchIndices_);
+  const AffineTransform t = currentTransform();
+  std::vector<SDL_Vertex>& out = sdlVertices_;
+  out.resize(batch.size());
+  for (std::size_t i = 0; i < batch.size(); ++i) {
+    const Vertex& v = batch[i];
+    const Vec2 p = toTargetPixels(t, v.position);
+    out[i].position = SDL_FPoint{p.x, p.y};
+    out[i].color = SDL_Color{v.color.r, v.color.g, v.color.b, v.color.a};
+    out[i].tex_coord = SDL_FPoint{v.texCoord.x, v.texCoord.y};
   }
-  SDL_BlendMode mode = blendModeFor(batchBlend_);
-  int status = texture ? SDL_SetTextureBlendMode(texture, mode) : SDL_SetRenderDrawBlendMode(renderer_, mode);
-  if (status != 0 && !isStandardMode(batchBlend_)) {
-    // The software renderer knows only the standard modes: blend this batch on the CPU. The batch
-    // is taken out first, since reading the target flushes.
-    std::vector<Vertex> vertices;
-    std::vector<int> indices;
-    vertices.swap(batch_);
-    indices.swap(batchIndices_);
-    blendOnCpu(vertices, indices);
-  } else {
-    const AffineTransform t = currentTransform();
-    std::vector<SDL_Vertex>& out = sdlVertices_;
-    out.resize(batch_.size());
-    for (std::size_t i = 0; i < batch_.size(); ++i) {
-      const Vertex& v = batch_[i];
-      const Vec2 p = toTargetPixels(t, v.position);
-      out[i].position = SDL_FPoint{p.x, p.y};
-      out[i].color = SDL_Color{v.color.r, v.color.g, v.color.b, v.color.a};
-      out[i].tex_coord = SDL_FPoint{v.texCoord.x, v.texCoord.y};
-    }
-    SDL_RenderGeometry(renderer_, texture, out.data(), static_cast<int>(out.size()), batchIndices_.data(),
-                       static_cast<int>(batchIndices_.size()));
-    ++drawCalls_;
-  }
-  batch_.clear();
-  batchIndices_.clear();
+  std::vector<SDL_Vertex> converted;
+  converted.swap(out);
+  drawGeometry(batchTexture_, batchBlend_, converted.data(), static_cast<int>(converted.size()),
+               indices.data(), static_cast<int>(indices.size()));
+  // What a render texture shows changes with every draw into it.
+  if (!targets_.empty()) targets_.back()->markContentChanged();
+  converted.swap(out);
+  batch.clear();
+  indices.clear();
+  batch.swap(batch_);
+  indices.swap(batchIndices_);
 }
 
-bool Renderer::blendOnCpu(const std::vector<Vertex>& batch, const std::vector<int>& batchIndices) {
+void Renderer::drawGeometry(Texture2D* texture, const BlendFunc& blend, const SDL_Vertex* vertices, int count,
+                            const int* indices, int indexCount) {
+  SDL_Texture* sdlTexture = nullptr;
+  if (texture) {
+    sdlTexture = texture->getSDLTexture(this);
+    if (!sdlTexture) return;
+  }
+  const SDL_BlendMode mode = blendModeFor(blend);
+  const int status =
+      sdlTexture ? SDL_SetTextureBlendMode(sdlTexture, mode) : SDL_SetRenderDrawBlendMode(renderer_, mode);
+  if (status != 0 && !isStandardMode(blend)) {
+    // The software renderer knows only the standard modes: blend these triangles on the CPU.
+    blendOnCpu(texture, blend, vertices, indices, indexCount);
+    return;
+  }
+  SDL_RenderGeometry(renderer_, sdlTexture, vertices, count, indices, indexCount);
+  ++drawCalls_;
+}
+
+bool Renderer::blendOnCpu(Texture2D* texture, const BlendFunc& blend, const SDL_Vertex* vertices,
+                          const int* indices, int indexCount) {
   Image* target = readPixels();
   if (!target) return false;
-  const std::vector<unsigned char>* texels = batchTexture_ ? batchTexture_->getPixels() : nullptr;
-  if (batchTexture_ && !texels) {
+  const std::vector<unsigned char>* texels = texture ? texture->getPixels() : nullptr;
+  if (texture && !texels) {
     target->release();
     return false;
   }
-  const int tw = batchTexture_ ? batchTexture_->getPixelsWide() : 0;
-  const int th = batchTexture_ ? batchTexture_->getPixelsHigh() : 0;
+  const int tw = texture ? texture->getPixelsWide() : 0;
+  const int th = texture ? texture->getPixelsHigh() : 0;
   const int w = target->getWidth(), h = target->getHeight();
-  const AffineTransform t = currentTransform();
-  for (std::size_t tri = 0; tri + 2 < batchIndices.size(); tri += 3) {
-    const Vertex* v[3] = {&batch[static_cast<std::size_t>(batchIndices[tri])],
-                          &batch[static_cast<std::size_t>(batchIndices[tri + 1])],
-                          &batch[static_cast<std::size_t>(batchIndices[tri + 2])]};
-    Vec2 p[3] = {toTargetPixels(t, v[0]->position), toTargetPixels(t, v[1]->position),
-                 toTargetPixels(t, v[2]->position)};
+  for (int tri = 0; tri + 2 < indexCount; tri += 3) {
+    const SDL_Vertex* v[3] = {&vertices[indices[tri]], &vertices[indices[tri + 1]],
+                              &vertices[indices[tri + 2]]};
+    Vec2 p[3] = {Vec2(v[0]->position.x, v[0]->position.y), Vec2(v[1]->position.x, v[1]->position.y),
+                 Vec2(v[2]->position.x, v[2]->position.y)};
     float area = (p[1] - p[0]).cross(p[2] - p[0]);
     if (area == 0) continue;
     int minX = std::max(0, static_cast<int>(std::floor(std::min({p[0].x, p[1].x, p[2].x}))));
@@ -260,7 +292,7 @@ bool Renderer::blendOnCpu(const std::vector<Vertex>& batch, const std::vector<in
         float w2 = 1 - w0 - w1;
         if (w0 < 0 || w1 < 0 || w2 < 0) continue;
         float src[4];
-        const Color4B* col[3] = {&v[0]->color, &v[1]->color, &v[2]->color};
+        const SDL_Color* col[3] = {&v[0]->color, &v[1]->color, &v[2]->color};
         float modulate[4] = {
             (w0 * col[0]->r + w1 * col[1]->r + w2 * col[2]->r) / 255.f,
             (w0 * col[0]->g + w1 * col[1]->g + w2 * col[2]->g) / 255.f,
@@ -268,8 +300,8 @@ bool Renderer::blendOnCpu(const std::vector<Vertex>& batch, const std::vector<in
             (w0 * col[0]->a + w1 * col[1]->a + w2 * col[2]->a) / 255.f,
         };
         if (texels) {
-          float u = w0 * v[0]->texCoord.x + w1 * v[1]->texCoord.x + w2 * v[2]->texCoord.x;
-          float vv = w0 * v[0]->texCoord.y + w1 * v[1]->texCoord.y + w2 * v[2]->texCoord.y;
+          float u = w0 * v[0]->tex_coord.x + w1 * v[1]->tex_coord.x + w2 * v[2]->tex_coord.x;
+          float vv = w0 * v[0]->tex_coord.y + w1 * v[1]->tex_coord.y + w2 * v[2]->tex_coord.y;
           int sx = std::clamp(static_cast<int>(u * tw), 0, tw - 1);
           int sy = std::clamp(static_cast<int>(vv * th), 0, th - 1);
           const unsigned char* s = texels->data() + (static_cast<std::size_t>(sy) * tw + sx) * 4;
@@ -281,8 +313,7 @@ bool Renderer::blendOnCpu(const std::vector<Vertex>& batch, const std::vector<in
         float dst[4] = {d.r / 255.f, d.g / 255.f, d.b / 255.f, d.a / 255.f};
         float result[4];
         for (int k = 0; k < 4; ++k) {
-          float r =
-              src[k] * factor(batchBlend_.src, k, src, dst) + dst[k] * factor(batchBlend_.dst, k, src, dst);
+          float r = src[k] * factor(blend.src, k, src, dst) + dst[k] * factor(blend.dst, k, src, dst);
           result[k] = std::clamp(r, 0.0f, 1.0f);
         }
         target->setPixel(x, y,
@@ -329,6 +360,21 @@ void Renderer::popTarget() {
 
 void Renderer::clearTarget(const Color4B& color) {
   flush();
+  if (recording_ && targets_.empty()) {
+    // Clearing the output in the middle of a recorded frame: the same pixels as an unclipped copy.
+    int w = 0, h = 0;
+    getOutputSize(&w, &h);
+    const AffineTransform inverse = currentTransform().inverse();
+    const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+    const Vec2 corners[4] = {inverse.apply(Vec2(0, fh)), inverse.apply(Vec2(fw, fh)),
+                             inverse.apply(Vec2(0, 0)), inverse.apply(Vec2(fw, 0))};
+    const bool clipped = recordClipped_;
+    recordClipped_ = false;
+    drawSolidQuad(corners, color, BlendFunc::DISABLE);
+    recordClipped_ = clipped;
+    return;
+  }
+  if (!targets_.empty()) targets_.back()->markContentChanged();
   SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
   SDL_RenderClear(renderer_);
 }
@@ -354,6 +400,20 @@ void Renderer::popClip() {
 }
 
 void Renderer::applyClip() {
+  if (recording_ && targets_.empty()) {
+    // Kept with each recorded draw and applied when the frame is replayed.
+    recordClipped_ = !clips_.empty();
+    if (recordClipped_) {
+      const Rect pixels = currentTransform().apply(clips_.back());
+      recordClip_[0] = static_cast<int>(std::floor(pixels.getMinX()));
+      recordClip_[1] = static_cast<int>(std::floor(pixels.getMinY()));
+      recordClip_[2] = static_cast<int>(std::ceil(pixels.size.width));
+      recordClip_[3] = static_cast<int>(std::ceil(pixels.size.height));
+      if (recordClip_[2] <= 0 || recordClip_[3] <= 0)
+        recordClip_[0] = recordClip_[1] = recordClip_[2] = recordClip_[3] = 0;
+    }
+    return;
+  }
   if (clips_.empty()) {
     SDL_RenderSetClipRect(renderer_, nullptr);
     return;
@@ -415,6 +475,367 @@ Image* Renderer::readTexture(Texture2D* texture) {
   popTarget();
   scratch->release();
   return image;
+}
+
+}  // namespace eng
+
+// --- retained frames ------------------------------------------------------------------------------
+
+namespace eng {
+
+namespace {
+
+// Rectangles as x, y, w, h in output pixels.
+using PixelRect = std::array<int, 4>;
+
+long long area(const PixelRect& r) {
+  return static_cast<long long>(r[2]) * r[3];
+}
+
+PixelRect unite(const PixelRect& a, const PixelRect& b) {
+  const int x0 = std::min(a[0], b[0]), y0 = std::min(a[1], b[1]);
+  const int x1 = std::max(a[0] + a[2], b[0] + b[2]), y1 = std::max(a[1] + a[3], b[1] + b[3]);
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// Empty (zero size) when they do not overlap.
+PixelRect intersect(const PixelRect& a, const PixelRect& b) {
+  const int x0 = std::max(a[0], b[0]), y0 = std::max(a[1], b[1]);
+  const int x1 = std::min(a[0] + a[2], b[0] + b[2]), y1 = std::min(a[1] + a[3], b[1] + b[3]);
+  if (x1 <= x0 || y1 <= y0) return {0, 0, 0, 0};
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+PixelRect boundsOf(const int r[4]) {
+  return {r[0], r[1], r[2], r[3]};
+}
+
+std::size_t mixHash(std::size_t h, const void* data, std::size_t length) {
+  // FNV-1a over the bytes.
+  const auto* bytes = static_cast<const unsigned char*>(data);
+  for (std::size_t i = 0; i < length; ++i) h = (h ^ bytes[i]) * 1099511628211ull;
+  return h;
+}
+
+// Two rectangles closer than this merge into their union even when that adds some pixels: one
+// larger redraw is cheaper than two small ones with their draw calls.
+constexpr long long kMergeSlack = 48 * 48;
+// More damaged rectangles than this are redrawn as their union.
+constexpr std::size_t kMaxDamagedRects = 12;
+// Frames since the last small change for which a whole redraw still goes through the canvas.
+constexpr int kSmallChangeStreak = 8;
+// A damaged area above this share of the output redraws everything (the same cost, fewer calls).
+constexpr double kFullRedrawShare = 0.7;
+
+}  // namespace
+
+void Renderer::FrameRecord::clear() {
+  items.clear();
+  vertices.clear();
+  indices.clear();
+}
+
+void Renderer::setRetainedFrames(bool retained) {
+  if (retained == retained_) return;
+  flush();
+  retained_ = retained;
+  recording_ = false;
+  current_.clear();
+  previous_.clear();
+  if (!retained) releaseCanvas();
+  canvasValid_ = false;
+}
+
+void Renderer::releaseCanvas() {
+  if (canvas_) SDL_DestroyTexture(canvas_);
+  canvas_ = nullptr;
+  canvasW_ = canvasH_ = 0;
+  canvasValid_ = false;
+}
+
+bool Renderer::ensureCanvas(int width, int height) {
+  if (canvas_ && canvasW_ == width && canvasH_ == height) return true;
+  releaseCanvas();
+  if (width <= 0 || height <= 0) return false;
+  canvas_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width, height);
+  if (!canvas_) {
+    logMessage(std::string("no canvas for retained frames, drawing every frame whole: ") + SDL_GetError());
+    retained_ = false;
+    return false;
+  }
+  SDL_SetTextureBlendMode(canvas_, SDL_BLENDMODE_NONE);
+  SDL_SetTextureScaleMode(canvas_, SDL_ScaleModeNearest);
+  canvasW_ = width;
+  canvasH_ = height;
+  return true;
+}
+
+Image* Renderer::readCanvas() {
+  if (!canvas_ || !canvasValid_) return nullptr;
+  flush();
+  SDL_Texture* before = SDL_GetRenderTarget(renderer_);
+  SDL_SetRenderTarget(renderer_, canvas_);
+  std::vector<unsigned char> pixels(static_cast<std::size_t>(canvasW_) * static_cast<std::size_t>(canvasH_) *
+                                    4);
+  const SDL_Rect all{0, 0, canvasW_, canvasH_};
+  const int status =
+      SDL_RenderReadPixels(renderer_, &all, SDL_PIXELFORMAT_RGBA32, pixels.data(), canvasW_ * 4);
+  SDL_SetRenderTarget(renderer_, before);
+  if (status != 0) {
+    logMessage(std::string("reading the canvas failed: ") + SDL_GetError());
+    return nullptr;
+  }
+  auto* image = new Image();
+  if (!image->initWithRawData(pixels.data(), pixels.size(), canvasW_, canvasH_)) {
+    image->release();
+    return nullptr;
+  }
+  return image;
+}
+
+void Renderer::record(Texture2D* texture, const Vertex* vertices, std::size_t count, const int* indices,
+                      std::size_t indexCount, const BlendFunc& blend) {
+  // A texture that cannot be made draws nothing; it is looked at again next frame.
+  if (texture && !texture->getSDLTexture(this)) return;
+  if (recordClipped_ && (recordClip_[2] <= 0 || recordClip_[3] <= 0)) return;
+  DrawItem item{};
+  item.texture = texture;
+  item.textureVersion = texture ? texture->getContentVersion() : 0;
+  item.blend = blend;
+  item.clipped = recordClipped_;
+  for (int i = 0; i < 4; ++i) item.clip[i] = recordClipped_ ? recordClip_[i] : 0;
+  item.firstVertex = static_cast<std::uint32_t>(current_.vertices.size());
+  item.vertexCount = static_cast<std::uint32_t>(count);
+  item.firstIndex = static_cast<std::uint32_t>(current_.indices.size());
+  item.indexCount = static_cast<std::uint32_t>(indexCount);
+  const AffineTransform t = currentTransform();
+  float minX = 0, minY = 0, maxX = 0, maxY = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    const Vertex& v = vertices[i];
+    const Vec2 p = toTargetPixels(t, v.position);
+    SDL_Vertex out;
+    out.position = SDL_FPoint{p.x, p.y};
+    out.color = SDL_Color{v.color.r, v.color.g, v.color.b, v.color.a};
+    out.tex_coord = SDL_FPoint{v.texCoord.x, v.texCoord.y};
+    current_.vertices.push_back(out);
+    if (i == 0 || p.x < minX) minX = p.x;
+    if (i == 0 || p.y < minY) minY = p.y;
+    if (i == 0 || p.x > maxX) maxX = p.x;
+    if (i == 0 || p.y > maxY) maxY = p.y;
+  }
+  for (std::size_t i = 0; i < indexCount; ++i)
+    current_.indices.push_back(indices ? indices[i] : static_cast<int>(i));
+  // One pixel of margin around what the triangles cover; clamp far-off geometry before converting.
+  constexpr float kFar = 1 << 24;
+  const PixelRect box{
+      static_cast<int>(std::floor(std::clamp(minX, -kFar, kFar))) - 1,
+      static_cast<int>(std::floor(std::clamp(minY, -kFar, kFar))) - 1,
+      static_cast<int>(std::ceil(std::clamp(maxX, -kFar, kFar)) - std::floor(std::clamp(minX, -kFar, kFar))) +
+          2,
+      static_cast<int>(std::ceil(std::clamp(maxY, -kFar, kFar)) - std::floor(std::clamp(minY, -kFar, kFar))) +
+          2};
+  const PixelRect bounds = item.clipped ? intersect(box, boundsOf(item.clip)) : box;
+  for (int i = 0; i < 4; ++i) item.bounds[i] = bounds[i];
+  if (bounds[2] <= 0 || bounds[3] <= 0) {
+    current_.vertices.resize(item.firstVertex);
+    current_.indices.resize(item.firstIndex);
+    return;
+  }
+  std::size_t h = 14695981039346656037ull;
+  h = mixHash(h, &item.texture, sizeof item.texture);
+  h = mixHash(h, &item.textureVersion, sizeof item.textureVersion);
+  h = mixHash(h, &item.blend, sizeof item.blend);
+  h = mixHash(h, &item.clipped, sizeof item.clipped);
+  h = mixHash(h, item.clip, sizeof item.clip);
+  h = mixHash(h, current_.vertices.data() + item.firstVertex, sizeof(SDL_Vertex) * count);
+  h = mixHash(h, current_.indices.data() + item.firstIndex, sizeof(int) * indexCount);
+  item.hash = h;
+  current_.items.push_back(item);
+}
+
+bool Renderer::sameDraw(const FrameRecord& a, const DrawItem& x, const FrameRecord& b, const DrawItem& y) {
+  if (x.hash != y.hash || x.texture != y.texture || x.textureVersion != y.textureVersion ||
+      !(x.blend == y.blend) || x.clipped != y.clipped || x.vertexCount != y.vertexCount ||
+      x.indexCount != y.indexCount)
+    return false;
+  if (x.clipped && !std::equal(x.clip, x.clip + 4, y.clip)) return false;
+  if (std::memcmp(a.vertices.data() + x.firstVertex, b.vertices.data() + y.firstVertex,
+                  sizeof(SDL_Vertex) * x.vertexCount) != 0)
+    return false;
+  return std::equal(a.indices.begin() + x.firstIndex, a.indices.begin() + x.firstIndex + x.indexCount,
+                    b.indices.begin() + y.firstIndex);
+}
+
+std::vector<std::array<int, 4>> Renderer::damagedRects(int width, int height) const {
+  const std::vector<DrawItem>& now = current_.items;
+  const std::vector<DrawItem>& before = previous_.items;
+  // Pair every draw of this frame with the first unpaired identical draw of the last one.
+  std::vector<std::pair<std::size_t, std::uint32_t>> byHash;
+  byHash.reserve(before.size());
+  for (std::uint32_t i = 0; i < before.size(); ++i) byHash.emplace_back(before[i].hash, i);
+  std::sort(byHash.begin(), byHash.end());
+  std::vector<bool> paired(before.size(), false);
+  constexpr std::uint32_t kNone = ~0u;
+  std::vector<std::uint32_t> pair(now.size(), kNone);
+  for (std::size_t n = 0; n < now.size(); ++n) {
+    auto it = std::lower_bound(byHash.begin(), byHash.end(), std::make_pair(now[n].hash, std::uint32_t{0}));
+    for (; it != byHash.end() && it->first == now[n].hash; ++it) {
+      if (paired[it->second] || !sameDraw(current_, now[n], previous_, before[it->second])) continue;
+      paired[it->second] = true;
+      pair[n] = it->second;
+      break;
+    }
+  }
+  // The paired draws that keep their order are the longest run of increasing earlier positions; the
+  // others moved over or under something and are damage like new draws.
+  std::vector<std::size_t> tails;  // index into `pair` of the smallest tail of each run length
+  std::vector<std::size_t> previousInRun(now.size(), ~std::size_t{0});
+  for (std::size_t n = 0; n < now.size(); ++n) {
+    if (pair[n] == kNone) continue;
+    auto it = std::lower_bound(tails.begin(), tails.end(), pair[n],
+                               [&](std::size_t tail, std::uint32_t value) { return pair[tail] < value; });
+    if (it != tails.begin()) previousInRun[n] = *(it - 1);
+    if (it == tails.end()) {
+      tails.push_back(n);
+    } else {
+      *it = n;
+    }
+  }
+  std::vector<bool> kept(now.size(), false);
+  for (std::size_t n = tails.empty() ? ~std::size_t{0} : tails.back(); n != ~std::size_t{0};
+       n = previousInRun[n])
+    kept[n] = true;
+
+  const PixelRect output{0, 0, width, height};
+  std::vector<PixelRect> rects;
+  auto add = [&](const DrawItem& item) {
+    const PixelRect r = intersect(boundsOf(item.bounds), output);
+    if (r[2] > 0 && r[3] > 0) rects.push_back(r);
+  };
+  for (std::size_t n = 0; n < now.size(); ++n)
+    if (!kept[n]) add(now[n]);
+  for (std::size_t b = 0; b < before.size(); ++b)
+    if (!paired[b]) add(before[b]);
+  // Draws that kept their place but stopped being paired in order count through `kept` above; their
+  // old bounds are the same as their new ones.
+  if (rects.size() > 4 * kMaxDamagedRects) {
+    PixelRect all = rects.front();
+    for (const PixelRect& r : rects) all = unite(all, r);
+    rects.assign(1, all);
+  }
+  for (bool merged = true; merged && rects.size() > 1;) {
+    merged = false;
+    for (std::size_t i = 0; i < rects.size() && !merged; ++i) {
+      for (std::size_t j = i + 1; j < rects.size(); ++j) {
+        const PixelRect u = unite(rects[i], rects[j]);
+        if (area(u) <= area(rects[i]) + area(rects[j]) + kMergeSlack) {
+          rects[i] = u;
+          rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(j));
+          merged = true;
+          break;
+        }
+      }
+    }
+  }
+  if (rects.size() > kMaxDamagedRects) {
+    PixelRect all = rects.front();
+    for (const PixelRect& r : rects) all = unite(all, r);
+    rects.assign(1, all);
+  }
+  long long total = 0;
+  for (const PixelRect& r : rects) total += area(r);
+  if (static_cast<double>(total) > kFullRedrawShare * area(output)) rects.assign(1, output);
+  return rects;
+}
+
+void Renderer::replay(const std::array<int, 4>& rect) {
+  // Clear the rectangle as the frame would clear the output: a whole target with a plain clear (far
+  // cheaper than a filled rectangle on a software rasterizer), a part with a rectangle.
+  const SDL_Rect r{rect[0], rect[1], rect[2], rect[3]};
+  int w = 0, h = 0;
+  getOutputSize(&w, &h);
+  SDL_SetRenderDrawColor(renderer_, frameClear_.r, frameClear_.g, frameClear_.b, frameClear_.a);
+  if (r.x <= 0 && r.y <= 0 && r.x + r.w >= w && r.y + r.h >= h) {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_RenderClear(renderer_);
+  } else {
+    SDL_RenderSetClipRect(renderer_, &r);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_RenderFillRect(renderer_, &r);
+  }
+  ++drawCalls_;
+  const std::vector<DrawItem>& items = current_.items;
+  std::size_t i = 0;
+  while (i < items.size()) {
+    const DrawItem& first = items[i];
+    const PixelRect clip = first.clipped ? intersect(rect, boundsOf(first.clip)) : rect;
+    if (clip[2] <= 0 || clip[3] <= 0 || intersect(boundsOf(first.bounds), rect)[2] <= 0) {
+      ++i;
+      continue;
+    }
+    // Following draws with the same texture, blend and clip go in the same call; those outside the
+    // rectangle are left out (they touch none of its pixels).
+    replayVertices_.clear();
+    replayIndices_.clear();
+    std::size_t j = i;
+    for (; j < items.size(); ++j) {
+      const DrawItem& item = items[j];
+      if (item.texture != first.texture || !(item.blend == first.blend) || item.clipped != first.clipped ||
+          (item.clipped && !std::equal(item.clip, item.clip + 4, first.clip)))
+        break;
+      if (intersect(boundsOf(item.bounds), clip)[2] <= 0) continue;
+      const int base = static_cast<int>(replayVertices_.size());
+      replayVertices_.insert(replayVertices_.end(), current_.vertices.begin() + item.firstVertex,
+                             current_.vertices.begin() + item.firstVertex + item.vertexCount);
+      for (std::uint32_t k = 0; k < item.indexCount; ++k)
+        replayIndices_.push_back(base + current_.indices[item.firstIndex + k]);
+    }
+    const SDL_Rect c{clip[0], clip[1], clip[2], clip[3]};
+    SDL_RenderSetClipRect(renderer_, &c);
+    drawGeometry(first.texture, first.blend, replayVertices_.data(), static_cast<int>(replayVertices_.size()),
+                 replayIndices_.data(), static_cast<int>(replayIndices_.size()));
+    i = j;
+  }
+}
+
+void Renderer::finishRetainedFrame() {
+  recording_ = false;
+  int w = 0, h = 0;
+  getOutputSize(&w, &h);
+  const PixelRect output{0, 0, w, h};
+  const bool sameSetting =
+      recordClear_ == frameClear_ && recordTransform_ == toPixels_ && recordW_ == w && recordH_ == h;
+  std::vector<PixelRect> rects;
+  if (sameSetting) rects = damagedRects(w, h);
+  const bool whole = !sameSetting || (rects.size() == 1 && rects.front() == output);
+  // A frame that changes (nearly) everything goes straight to the output: through the canvas it would
+  // cost one more copy of the whole frame, and the canvas is redrawn whole when a smaller change comes.
+  // While small changes keep coming (a card dragged over a moving wallpaper) it goes through the canvas,
+  // which the next small change then needs not redraw whole.
+  const bool throughCanvas =
+      (!whole || (canvasValid_ && framesSinceSmallChange_ <= kSmallChangeStreak)) && ensureCanvas(w, h);
+  framesSinceSmallChange_ = whole ? framesSinceSmallChange_ + 1 : 0;
+  if (whole || !throughCanvas || !canvasValid_) rects.assign(1, output);
+  SDL_SetRenderTarget(renderer_, throughCanvas ? canvas_ : nullptr);
+  redrawnPixels_ = 0;
+  redrawnRects_ = rects.size();
+  for (const PixelRect& r : rects) {
+    replay(r);
+    redrawnPixels_ += static_cast<std::size_t>(area(r));
+  }
+  SDL_SetRenderTarget(renderer_, nullptr);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  if (throughCanvas) {
+    SDL_RenderCopy(renderer_, canvas_, nullptr, nullptr);
+    ++drawCalls_;
+  }
+  canvasValid_ = throughCanvas;
+  recordClear_ = frameClear_;
+  recordTransform_ = toPixels_;
+  recordW_ = w;
+  recordH_ = h;
+  std::swap(current_, previous_);
+  current_.clear();
 }
 
 }  // namespace eng

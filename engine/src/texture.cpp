@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <atomic>
 #include <fstream>
 #include <iterator>
 #include <mutex>
@@ -19,7 +20,15 @@ namespace eng {
 
 // --- Texture2D ------------------------------------------------------------------------------------
 
-Texture2D::Texture2D() = default;
+namespace {
+std::atomic<std::uint64_t> nextContentVersion{1};
+}  // namespace
+
+Texture2D::Texture2D() : contentVersion_(nextContentVersion.fetch_add(1, std::memory_order_relaxed)) {}
+
+void Texture2D::markContentChanged() {
+  contentVersion_ = nextContentVersion.fetch_add(1, std::memory_order_relaxed);
+}
 
 Texture2D::~Texture2D() {
   if (prefetched_.valid()) {
@@ -40,6 +49,7 @@ bool Texture2D::initWithImage(Image* image) {
   sourceFile_.clear();
   decodeFailed_ = false;
   renderTarget_ = false;
+  markContentChanged();
   markFrameChanged();
   return true;
 }
@@ -53,6 +63,7 @@ bool Texture2D::initWithImageMoved(Image* image) {
   sourceFile_.clear();
   decodeFailed_ = false;
   renderTarget_ = false;
+  markContentChanged();
   markFrameChanged();
   return true;
 }
@@ -68,6 +79,7 @@ bool Texture2D::initWithPngFile(const std::string& fullPath) {
   sourceFile_ = fullPath;
   decodeFailed_ = false;
   renderTarget_ = false;
+  markContentChanged();
   return true;
 }
 
@@ -125,17 +137,20 @@ bool Texture2D::initAsRenderTarget(Renderer* renderer, int pixelsWide, int pixel
   pixelsWide_ = pixelsWide;
   pixelsHigh_ = pixelsHigh;
   renderTarget_ = true;
+  markContentChanged();
   pixels_.clear();
   SDL_SetTextureScaleMode(t, antiAlias_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
   return true;
 }
 
 void Texture2D::setAntiAliasTexParameters() {
+  if (!antiAlias_) markContentChanged();
   antiAlias_ = true;
   if (sdlTexture_) SDL_SetTextureScaleMode(sdlTexture_, SDL_ScaleModeLinear);
 }
 
 void Texture2D::setAliasTexParameters() {
+  if (antiAlias_) markContentChanged();
   antiAlias_ = false;
   if (sdlTexture_) SDL_SetTextureScaleMode(sdlTexture_, SDL_ScaleModeNearest);
 }

@@ -168,6 +168,15 @@ View* View::createWithRect(const std::string& title, const Rect& rect, float fra
   auto* view = new View();
   view->window_ = window;
   view->renderer_ = std::make_unique<Renderer>(renderer, nullptr, true);
+#ifndef __EMSCRIPTEN__
+  // A frame redraws only what changed, into a kept canvas, where the renderer can draw into textures.
+  // Not on the software renderer: its clipped copies of scaled pictures sample a level apart from
+  // whole ones, and it is only the fallback.
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_TARGETTEXTURE) &&
+      !view->renderer_->isSoftware())
+    view->renderer_->setRetainedFrames(true);
+#endif
   view->viewName_ = title;
   int ww = 0, wh = 0;
   SDL_GetWindowSize(window, &ww, &wh);

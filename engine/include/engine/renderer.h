@@ -1,8 +1,22 @@
 // The renderer: wraps one SDL_Renderer (a window's or an off-screen software one) and draws textured
 // triangles through SDL_RenderGeometry. Nodes call it from draw(); consecutive quads with the same
 // texture and blend function are submitted in one batch.
+//
+// Retained frames (on for windows whose renderer has render targets): the picture of the default
+// target is kept in a canvas texture between frames. A frame records what it draws there (each quad or
+// triangle list with its texture and that texture's content version, blend function, clip and vertices
+// in output pixels) instead of drawing it, compares the record with the previous frame's, and redraws
+// into the canvas only the rectangles where the two differ: the bounds of what was drawn only before,
+// only now, or in another order relative to the rest. The canvas is then copied to the output. A pixel
+// outside those rectangles is covered by the same draws in the same order in both frames, so it keeps
+// its value. A frame that changes nearly everything (the first, a new output size, clear colour or view
+// transform, a full-screen picture that moves) is drawn straight to the output instead, and the canvas
+// is drawn whole at the next smaller change (unless smaller changes came in the last few frames). Draws into
+// render textures are made at once, as without retained frames; one drawn into after the frame drew it shows
+// its final content.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <unordered_set>
@@ -45,8 +59,23 @@ class Renderer {
   // Output size in pixels of the default target.
   void getOutputSize(int* w, int* h) const;
 
-  void beginFrame(const Color4B& clearColor);
+  // `redrawAll` draws this frame straight to the output as without retained frames (captures), and
+  // leaves the kept canvas and record as they are.
+  void beginFrame(const Color4B& clearColor, bool redrawAll = false);
   void endFrame();
+
+  // Retained frames (see above); off by default. Switching them off frees the canvas.
+  void setRetainedFrames(bool retained);
+  bool hasRetainedFrames() const { return retained_; }
+  // The next retained frame redraws the whole canvas.
+  void invalidateCanvas() { canvasValid_ = false; }
+  // Output pixels the last frame redrew (its damaged rectangles; the whole output for a full redraw),
+  // and how many rectangles that was.
+  std::size_t getRedrawnPixels() const { return redrawnPixels_; }
+  std::size_t getRedrawnRects() const { return redrawnRects_; }
+  // The pixels of the kept canvas (what the last retained frame showed); nullptr without one. The
+  // caller owns the returned reference.
+  Image* readCanvas();
 
   // Appends one textured quad (corners bottom-left, bottom-right, top-left, top-right). A null
   // texture draws the colour alone.
@@ -81,9 +110,40 @@ class Renderer {
   void unregisterTexture(Texture2D* texture) { textures_.erase(texture); }
 
  private:
+  // One draw of a retained frame: a quad or a triangle list, with everything its pixels depend on.
+  struct DrawItem {
+    Texture2D* texture;
+    std::uint64_t textureVersion;
+    BlendFunc blend;
+    bool clipped;
+    int clip[4];    // x, y, w, h in output pixels, when clipped
+    int bounds[4];  // the pixels it can touch (inside the clip), x, y, w, h
+    std::uint32_t firstVertex, vertexCount, firstIndex, indexCount;
+    std::size_t hash;
+  };
+  struct FrameRecord {
+    std::vector<DrawItem> items;
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;  // relative to the item's first vertex
+    void clear();
+  };
+  void record(Texture2D* texture, const Vertex* vertices, std::size_t count, const int* indices,
+              std::size_t indexCount, const BlendFunc& blend);
+  static bool sameDraw(const FrameRecord& a, const DrawItem& x, const FrameRecord& b, const DrawItem& y);
+  // The rectangles (x, y, w, h) where the recorded frame differs from the one before, merged.
+  std::vector<std::array<int, 4>> damagedRects(int width, int height) const;
+  // Replays the recorded draws that meet `rect` into the current SDL target, clipped to it.
+  void replay(const std::array<int, 4>& rect);
+  void finishRetainedFrame();
+  bool ensureCanvas(int width, int height);
+  void releaseCanvas();
+  // Draws pixel-space geometry now, blending on the CPU when the renderer lacks the blend function.
+  void drawGeometry(Texture2D* texture, const BlendFunc& blend, const SDL_Vertex* vertices, int count,
+                    const int* indices, int indexCount);
   void submit();
   void applyClip();
-  bool blendOnCpu(const std::vector<Vertex>& batch, const std::vector<int>& batchIndices);
+  bool blendOnCpu(Texture2D* texture, const BlendFunc& blend, const SDL_Vertex* vertices, const int* indices,
+                  int indexCount);
   AffineTransform currentTransform() const;
   // A point in current-target points to the pixel position submitted for it.
   Vec2 toTargetPixels(const AffineTransform& t, const Vec2& point) const;
@@ -105,6 +165,26 @@ class Renderer {
   std::unordered_set<Texture2D*> textures_;
   std::size_t drawCalls_ = 0;
   std::size_t quads_ = 0;
+  // Retained frames.
+  bool retained_ = false;
+  bool recording_ = false;
+  bool canvasValid_ = false;
+  SDL_Texture* canvas_ = nullptr;
+  int canvasW_ = 0, canvasH_ = 0;
+  Color4B frameClear_;
+  // The output the previous record was drawn for.
+  Color4B recordClear_;
+  AffineTransform recordTransform_;
+  int recordW_ = 0, recordH_ = 0;
+  int framesSinceSmallChange_ = 1 << 20;
+  FrameRecord current_, previous_;
+  // The clip of the default target while recording (output pixels), when one is set.
+  bool recordClipped_ = false;
+  int recordClip_[4] = {0, 0, 0, 0};
+  std::vector<SDL_Vertex> replayVertices_;
+  std::vector<int> replayIndices_;
+  std::size_t redrawnPixels_ = 0;
+  std::size_t redrawnRects_ = 0;
 };
 
 }  // namespace eng

@@ -5,6 +5,7 @@
 // and decodes them once more if CPU blending asks for them.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <future>
 #include <memory>
@@ -70,6 +71,11 @@ class Texture2D : public Ref {
   // The director does this for every texture a frame is about to draw, so that the sheets a frame
   // shows for the first time decode side by side.
   void prefetchPixels();
+  // A number that changes whenever what the texture shows may have changed (new pixels, a draw into a
+  // render target, another filtering); unique across textures, so a texture made at the address of a
+  // deleted one does not pass for it.
+  std::uint64_t getContentVersion() const { return contentVersion_; }
+  void markContentChanged();
   // Drops the uploaded copy (for example after the renderer was recreated); pixels stay available
   // only while the texture has not been uploaded yet or was made from an image that is kept.
   void releaseSDLTexture();
@@ -96,6 +102,7 @@ class Texture2D : public Ref {
   mutable std::future<SDL_Surface*> prefetched_;
   SDL_Texture* sdlTexture_ = nullptr;
   Renderer* owner_ = nullptr;
+  std::uint64_t contentVersion_ = 0;
 };
 
 class TextureCache {
