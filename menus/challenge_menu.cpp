@@ -23,6 +23,8 @@ constexpr int kChallengeMenuZ = 40000;
 constexpr float kFirstSpinDelay = 1.0f;
 // Room kept between a row's texts and its right edge.
 constexpr float kRowTextMargin = 16;
+// Room kept between the result's texts and the right edge of its panel (inside its frame).
+constexpr float kPanelTextMargin = 40;
 // The challenge picture is shown at the game picker's size, a little larger.
 const eng::Size kChallengePictureSize{180, 135};
 // The sheet of the pictures rendered from the games' own tables, as the game picker shows them.
@@ -82,14 +84,13 @@ void setWidgetShown(eng::Node* node, bool shown) {
   }
 }
 
-// Shrinks a left-aligned text, when it is too long, so that it ends inside the right edge of its row
-// (a sibling): targets with many digits make the goal sentence longer.
-void fitTextInRow(eng::Node* text, eng::Node* row) {
-  if (!text || !row) return;
+// Shrinks a left-aligned text, when it is too long, so that it ends `margin` inside the right edge of
+// the box it sits on (a sibling): targets with many digits make the goal sentence longer.
+void fitTextInBox(eng::Node* text, eng::Node* box, float margin) {
+  if (!text || !box) return;
   text->setScale(1);
   const float width = text->getContentSize().width;
-  const eng::Rect box = row->getBoundingBox();
-  const float room = box.getMaxX() - kRowTextMargin - text->getPositionX();
+  const float room = box->getBoundingBox().getMaxX() - margin - text->getPositionX();
   if (width > room && room > 0) text->setScale(room / width);
 }
 
@@ -157,8 +158,8 @@ void MenuController::updateChallenge(int i) {
   std::snprintf(sentence, sizeof sentence, "Beat a score of %d in less than %d moves!", record.scoreTarget,
                 record.moveLimit);
   menu_widgets::setText(challengeRoot_, indexed("game_text_%d", i), sentence);
-  fitTextInRow(named<eng::Node>(challengeRoot_, indexed("game_text_%d", i)),
-               named<eng::Node>(challengeRoot_, indexed("row_%d", i)));
+  fitTextInBox(named<eng::Node>(challengeRoot_, indexed("game_text_%d", i)),
+               named<eng::Node>(challengeRoot_, indexed("row_%d", i)), kRowTextMargin);
   bool complete = true;
   for (int goal = 0; goal < kGoals; ++goal) {
     const bool met = goalMet(i, goal);
@@ -260,8 +261,10 @@ void MenuController::showChallengeWinMenu() {
       indicator->setVisible(!before[goal]);
       if (!before[goal]) featureMenuBit(indicator);
     }
-    if (auto* earlier = named<eng::Node>(challengeWinRoot_, indexed("goal_earlier_%d", goal)))
+    if (auto* earlier = named<eng::Node>(challengeWinRoot_, indexed("goal_earlier_%d", goal))) {
       earlier->setVisible(before[goal]);
+      fitTextInBox(earlier, named<eng::Node>(challengeWinRoot_, "panel"), kPanelTextMargin);
+    }
   }
   store->flush();
   // The badge counts the goals just met; the bar it belongs to stays hidden behind this screen.

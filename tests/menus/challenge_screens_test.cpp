@@ -92,15 +92,19 @@ void nodesOutside(eng::Node* node, const eng::Rect& area, std::vector<std::strin
   for (eng::Node* child : node->getChildren()) nodesOutside(child, area, out);
 }
 
+std::string outsideOf(eng::Node* root, const eng::Rect& area) {
+  std::vector<std::string> names;
+  nodesOutside(root, area, names);
+  std::string joined;
+  for (const std::string& n : names) joined += (joined.empty() ? "" : " ") + n;
+  return joined;
+}
+
 std::string outsideVisibleArea(eng::Node* root) {
   auto* director = eng::Director::getInstance();
   const eng::Vec2 origin = director->getVisibleOrigin();
   const eng::Size size = director->getVisibleSize();
-  std::vector<std::string> names;
-  nodesOutside(root, eng::Rect(origin.x, origin.y, size.width, size.height), names);
-  std::string joined;
-  for (const std::string& n : names) joined += (joined.empty() ? "" : " ") + n;
-  return joined;
+  return outsideOf(root, eng::Rect(origin.x, origin.y, size.width, size.height));
 }
 
 class ChallengeScreens : public MenusFixture {
@@ -239,6 +243,27 @@ TEST_F(ChallengeScreens, GoalSentencesWithLongTargetsStayInsideTheirRows) {
     // Still a readable size.
     EXPECT_GT(text->getScale(), 0.6f);
   }
+}
+
+// A second win shows the goals met the first time as texts instead of their pictures: every part of
+// the result stays on its panel.
+TEST_F(ChallengeScreens, TheResultWithGoalsMetEarlierStaysOnItsPanel) {
+  launch(800, 1280);
+  offerChallenges();
+  winChallenge(10, 9000);
+  menus()->cancelAndExitMenu();
+  winChallenge(10, 9000);
+  step(240);
+  eng::Node* result = menus()->getChallengeWinRoot();
+  ASSERT_NE(result, nullptr);
+  eng::Node* panel = eng::ui::Helper::seekNodeByName(result, "panel");
+  ASSERT_NE(panel, nullptr);
+  for (int g = 0; g < 3; ++g) {
+    eng::Node* earlier = eng::ui::Helper::seekNodeByName(result, "goal_earlier_" + std::to_string(g));
+    ASSERT_NE(earlier, nullptr);
+    EXPECT_TRUE(drawn(earlier)) << g;
+  }
+  EXPECT_EQ(outsideOf(result, worldRect(panel)), "");
 }
 
 // A winnable start of Klondike 1 Card against a local server that holds five deals of it and answers
