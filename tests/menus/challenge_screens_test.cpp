@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cmath>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <thread>
 #include <vector>
@@ -137,6 +138,21 @@ class ChallengeScreens : public MenusFixture {
     return bar && bar->isVisible();
   }
 
+  // Gives the window each shape in turn with the screen `root` up: it stays up, inside the visible
+  // area, with the table rebuilt for the new shape kept behind it.
+  void turnWhileShown(eng::Node* root, std::initializer_list<eng::Size> shapes) {
+    for (const eng::Size& shape : shapes) {
+      SCOPED_TRACE(root->getName() + " at " + std::to_string(static_cast<int>(shape.width)) + "x" +
+                   std::to_string(static_cast<int>(shape.height)));
+      eng::Director::getInstance()->getOpenGLView()->setFrameSize(shape.width, shape.height);
+      step(3);
+      EXPECT_TRUE(root->isVisible());
+      EXPECT_EQ(outsideVisibleArea(root), "");
+      EXPECT_EQ(barPiecesShown(), "");
+      EXPECT_EQ(visibleCards(), 0);
+    }
+  }
+
   // The names of the menu-bar pieces drawn (none while a challenge screen is up).
   std::string barPiecesShown() const {
     std::string names;
@@ -187,17 +203,7 @@ TEST_F(ChallengeScreens, BothScreensRefitWhenTheScreenTurns) {
   eng::Node* list = menus()->getChallengeRoot();
   ASSERT_NE(list, nullptr);
   EXPECT_EQ(outsideVisibleArea(list), "");
-  for (const eng::Size& shape : {eng::Size(800, 1280), eng::Size(1280, 800), eng::Size(600, 1400)}) {
-    SCOPED_TRACE("challenge menu at " + std::to_string(static_cast<int>(shape.width)) + "x" +
-                 std::to_string(static_cast<int>(shape.height)));
-    view->setFrameSize(shape.width, shape.height);
-    step(3);
-    EXPECT_TRUE(list->isVisible());
-    EXPECT_EQ(outsideVisibleArea(list), "");
-    // The table rebuilt for the new shape stays behind the screen.
-    EXPECT_EQ(barPiecesShown(), "");
-    EXPECT_EQ(visibleCards(), 0);
-  }
+  turnWhileShown(list, {eng::Size(800, 1280), eng::Size(1280, 800), eng::Size(600, 1400)});
   // Its buttons still answer where they are now drawn.
   tapWidget("exitMenuButton");
   EXPECT_FALSE(list->isVisible());
@@ -212,16 +218,7 @@ TEST_F(ChallengeScreens, BothScreensRefitWhenTheScreenTurns) {
   ASSERT_NE(result, nullptr);
   EXPECT_EQ(outsideVisibleArea(result), "");
   EXPECT_EQ(barPiecesShown(), "");
-  for (const eng::Size& shape : {eng::Size(800, 1280), eng::Size(1280, 800)}) {
-    SCOPED_TRACE("result at " + std::to_string(static_cast<int>(shape.width)) + "x" +
-                 std::to_string(static_cast<int>(shape.height)));
-    view->setFrameSize(shape.width, shape.height);
-    step(3);
-    EXPECT_TRUE(result->isVisible());
-    EXPECT_EQ(outsideVisibleArea(result), "");
-    EXPECT_EQ(barPiecesShown(), "");
-    EXPECT_EQ(visibleCards(), 0);
-  }
+  turnWhileShown(result, {eng::Size(800, 1280), eng::Size(1280, 800)});
 }
 
 TEST_F(ChallengeScreens, GoalSentencesWithLongTargetsStayInsideTheirRows) {
