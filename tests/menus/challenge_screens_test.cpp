@@ -263,6 +263,34 @@ TEST_F(ChallengeScreens, TheResultWithGoalsMetEarlierStaysOnItsPanel) {
   EXPECT_EQ(outsideOf(result, worldRect(panel)), "");
 }
 
+// A won game is not kept in the saved game, so the table rebuilt when the screen turns after a
+// challenge win deals afresh: that deal is an ordinary game, which cannot meet the challenge's goals.
+TEST_F(ChallengeScreens, TheDealAfterAWonChallengeIsNotTheChallenge) {
+  launch(1280, 800);
+  offerChallenges();
+  table()->reallyStartChallengeGame(0);
+  step(240);
+  for (int rank = 1; rank <= 13; ++rank)
+    for (int suit = 0; suit < 4; ++suit) {
+      ASSERT_TRUE(tapCard(suit * 13 + rank));
+      step(12);
+    }
+  ASSERT_NE(game()->checkForWinner(), nullptr);
+  step(120);
+  ASSERT_NE(menus()->getChallengeWinRoot(), nullptr);
+  ASSERT_TRUE(menus()->getChallengeWinRoot()->isVisible());
+  ASSERT_TRUE(goal(0, 0));
+  clearGoals();
+  eng::Director::getInstance()->getOpenGLView()->setFrameSize(800, 1280);
+  step(3);
+  EXPECT_EQ(game()->checkForWinner(), nullptr) << "the rebuilt table still holds the won game";
+  EXPECT_FALSE(table()->isChallenge());
+  EXPECT_EQ(table()->getMoveCounter(), 0);
+  // The result stays up until its button is used.
+  EXPECT_TRUE(menus()->getChallengeWinRoot()->isVisible());
+  for (int g = 0; g < 3; ++g) EXPECT_FALSE(goal(0, g));
+}
+
 // A winnable start of Klondike 1 Card against a local server that holds five deals of it and answers
 // the request for the deal due as `dealReply` says.
 class WinnableStart : public ChallengeScreens {
