@@ -21,6 +21,10 @@ constexpr float kPortraitFit = 1.0f;
 constexpr float kLandscapeFit = 0.8f;
 constexpr int kChallengeMenuZ = 40000;
 constexpr float kFirstSpinDelay = 1.0f;
+// Room kept between a row's texts and its right edge.
+constexpr float kRowTextMargin = 16;
+// Room kept between the result's texts and the right edge of its panel (inside its frame).
+constexpr float kPanelTextMargin = 40;
 // The challenge picture is shown at the game picker's size, a little larger.
 const eng::Size kChallengePictureSize{180, 135};
 // The sheet of the pictures rendered from the games' own tables, as the game picker shows them.
@@ -80,6 +84,21 @@ void setWidgetShown(eng::Node* node, bool shown) {
   }
 }
 
+// Shrinks a left-aligned text, when it is too long, so that it ends `margin` inside the right edge of
+// the box it sits on (a sibling): targets with many digits make the goal sentence longer.
+void fitTextInBox(eng::Node* text, eng::Node* box, float margin) {
+  if (!text || !box) return;
+  text->setScale(1);
+  const float width = text->getContentSize().width;
+  const float room = box->getBoundingBox().getMaxX() - margin - text->getPositionX();
+  if (width > room && room > 0) text->setScale(room / width);
+}
+
+// The challenge menu fills a portrait screen and leaves a margin on a landscape one.
+float challengeMenuFit() {
+  return menu_widgets::visiblePortrait() ? kPortraitFit : kLandscapeFit;
+}
+
 }  // namespace
 
 void MenuController::showChallengeMenu() {
@@ -89,7 +108,7 @@ void MenuController::showChallengeMenu() {
   if (CardGame* game = table->getCurrentGame()) game->hideAllCards();
   TarrowSolitaire::UISetMarker();
   table->hideBannerAd();
-  const float factor = menu_widgets::visiblePortrait() ? kPortraitFit : kLandscapeFit;
+  const float factor = challengeMenuFit();
   if (!challengeRoot_) {
     challengeRoot_ = eng::LayoutLoader::createNode("DailyChallenge.csb");
     challengeRoot_->retain();
@@ -139,6 +158,8 @@ void MenuController::updateChallenge(int i) {
   std::snprintf(sentence, sizeof sentence, "Beat a score of %d in less than %d moves!", record.scoreTarget,
                 record.moveLimit);
   menu_widgets::setText(challengeRoot_, indexed("game_text_%d", i), sentence);
+  fitTextInBox(named<eng::Node>(challengeRoot_, indexed("game_text_%d", i)),
+               named<eng::Node>(challengeRoot_, indexed("row_%d", i)), kRowTextMargin);
   bool complete = true;
   for (int goal = 0; goal < kGoals; ++goal) {
     const bool met = goalMet(i, goal);
@@ -240,11 +261,15 @@ void MenuController::showChallengeWinMenu() {
       indicator->setVisible(!before[goal]);
       if (!before[goal]) featureMenuBit(indicator);
     }
-    if (auto* earlier = named<eng::Node>(challengeWinRoot_, indexed("goal_earlier_%d", goal)))
+    if (auto* earlier = named<eng::Node>(challengeWinRoot_, indexed("goal_earlier_%d", goal))) {
       earlier->setVisible(before[goal]);
+      fitTextInBox(earlier, named<eng::Node>(challengeWinRoot_, "panel"), kPanelTextMargin);
+    }
   }
   store->flush();
+  // The badge counts the goals just met; the bar it belongs to stays hidden behind this screen.
   table->updateChallengeBadge();
+  table->hideMenuBar();
 }
 
 void MenuController::challengeBoxAction(eng::Ref* sender, eng::ui::Widget::TouchEventType type) {
@@ -257,4 +282,24 @@ void MenuController::challengeBoxAction(eng::Ref* sender, eng::ui::Widget::Touch
     cancelAndExitMenu();
     showMenu();
   }
+}
+
+bool MenuController::refitChallengeScreens() {
+  if (challengeRoot_) menu_widgets::fitToVisible(challengeRoot_, challengeMenuFit());
+  if (challengeWinRoot_) menu_widgets::fitToVisible(challengeWinRoot_, 1.0f);
+  eng::Node* root = shown(challengeWinRoot_) ? challengeWinRoot_
+                    : shown(challengeRoot_)  ? challengeRoot_
+                                             : nullptr;
+  if (!root) return false;
+  // The table is rebuilt for its new shape right after this, with its bar and cards shown: the screen
+  // still shown hides them again once that is done, in the next frame.
+  auto hideTable = eng::CallFunc::create([root] {
+    TarrowSolitaire* table = TarrowSolitaire::instance();
+    if (!table || !root->isVisible()) return;
+    table->hideMenuBar();
+    if (CardGame* game = table->getCurrentGame()) game->hideAllCards();
+    table->hideBannerAd();
+  });
+  root->runAction(eng::Sequence::create(eng::DelayTime::create(0), hideTable, nullptr));
+  return true;
 }

@@ -94,8 +94,10 @@ bool MenuController::backOutOfMenu() {
 }
 
 void MenuController::orientationChange() {
+  // A challenge screen stays up, fitted to the new shape; any other menu is closed.
+  const bool challengeShown = refitChallengeScreens();
   if (!menuRoot_) return;
-  if (isVisible()) cancelAndExitMenu();
+  if (isVisible() && !challengeShown) cancelAndExitMenu();
   menuRoot_->removeFromParentAndCleanup(true);
   menuRoot_->release();
   menuRoot_ = nullptr;
@@ -271,4 +273,3 @@ void MenuController::WinBoxAction(eng::Ref* sender, eng::ui::Widget::TouchEventT
     table->redeal();
   }
 }
-

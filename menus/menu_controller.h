@@ -85,6 +85,9 @@ class MenuController : public ImagePickerDelegate {
   void ChallengeButtonAction(eng::Ref* sender, eng::ui::Widget::TouchEventType type);
   void showChallengeWinMenu();
   void challengeBoxAction(eng::Ref* sender, eng::ui::Widget::TouchEventType type);
+  // Fits both challenge screens to the visible area after it changed shape; the one shown stays shown.
+  // True when one of them is shown.
+  bool refitChallengeScreens();
   void customWallpaper();
 
   // The main menu and the game picker.

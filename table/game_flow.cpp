@@ -161,7 +161,8 @@ void TarrowSolitaire::updateChallengeBadge() {
 }
 
 std::string TarrowSolitaire::challengeBadge() const {
-  return challengeAvailable_ && barPiece(BarPiece::kChallenge) && !badgeFrame_.empty() ? badgeFrame_ : "hidden";
+  return challengeAvailable_ && barPiece(BarPiece::kChallenge) && !badgeFrame_.empty() ? badgeFrame_
+                                                                                       : "hidden";
 }
 
 void TarrowSolitaire::startChallenge(int i) {
@@ -195,21 +196,21 @@ void TarrowSolitaire::startWinnable(TWGames game) {
 
 void TarrowSolitaire::reallyStartWinnable() {
   winnableRequest_ = false;
-  winnableDeal_ = true;
+  winnableDeal_ = false;
   const std::string deal = boardForGame(currentIndex_);
-  if (!deal.empty()) {
-    StatTracking::incWinnableForGame(currentIndex_);
-    if (currentGame_) {
-      currentGame_->setStateString(deal);
-      currentGame_->setFirstTurnState(deal);
-      currentGame_->undoActionFinished();
-    }
+  // Before the server's deal has arrived the shuffled deal stays, and it is an ordinary deal: only a
+  // deal from the server is called winnable (the re-deal button's winnable images, winnable re-deals).
+  if (deal.empty() || !currentGame_) {
+    updateCanPlay();
+    return;
   }
-  if (winnableSupplyHasDeals(currentIndex_)) {
-    parse_->updateWinnableCacheForGame(currentIndex_);
-  } else {
-    winnableDeal_ = false;
-  }
+  StatTracking::incWinnableForGame(currentIndex_);
+  currentGame_->setStateString(deal);
+  currentGame_->setFirstTurnState(deal);
+  currentGame_->undoActionFinished();
+  // The next deal is fetched ahead while the store still has one for this game.
+  winnableDeal_ = winnableSupplyHasDeals(currentIndex_);
+  if (winnableDeal_) parse_->updateWinnableCacheForGame(currentIndex_);
   updateCanPlay();
 }
 

@@ -88,6 +88,16 @@ void TarrowSolitaire::remakeGameView() {
   const bool loaded = currentGame_->loadGame();
   setTimeMultiplier(1);
   if (loaded) currentGame_->undoActionFinished();
+  if (!loaded) {
+    // A won or dead game is not kept in the saved game: the deal laid out in its place is a fresh,
+    // ordinary game, never the challenge that was played.
+    moveCounter_ = 0;
+    if (challenge_) {
+      challenge_ = false;
+      setupScoreLabels();
+      updateChallengeBadge();
+    }
+  }
   updateScores();
   updateCanPlay();
 }
