@@ -12,7 +12,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 deps=${TARROW_WEB_DEPS:-$root/build/web-deps}
 prefix=$deps/prefix
 out=$root/build/web
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=${TARROW_WEB_JOBS:-$(n=$(nproc 2>/dev/null || echo 2); echo $((n < 4 ? n : 4)))}
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 
@@ -196,10 +196,20 @@ case "${1:-all}" in
   serve) serve "${2:-}" ;;
   test)
     # The checks in headless Chromium against the page on loopback (tests/web/browser_test.js).
-    dpkg-query -W -f='${Status}' chromium 2>/dev/null | grep -q "install ok installed" ||
-      { export DEBIAN_FRONTEND=noninteractive; $SUDO apt-get install -y -q --no-install-recommends chromium; }
-    [ -d "$root/web/node_modules/ws" ] || (cd "$root/web" && npm install --no-audit --no-fund)
-    node "$root/tests/web/browser_test.js" "$out" --shots "$root/build/web-shots"
+    # Chromium is driven over its DevTools protocol with Debian's WebSocket module for Node.js.
+    need=()
+    for p in chromium chromium-driver node-ws nodejs; do
+      dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || need+=("$p")
+    done
+    if [ ${#need[@]} -gt 0 ]; then
+      log "installing ${need[*]}"
+      export DEBIAN_FRONTEND=noninteractive
+      $SUDO apt-get install -y -q --no-install-recommends "${need[@]}" >/dev/null 2>&1 ||
+        { $SUDO apt-get update -q && $SUDO apt-get install -y -q --no-install-recommends "${need[@]}"; }
+    fi
+    [ -e "$out/index.html" ] || { echo "web.sh: no page in $out: run bash scripts/web.sh first" >&2; exit 1; }
+    NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH} node "$root/tests/web/browser_test.js" "$out" \
+      --shots "$root/build/web-shots"
     ;;
   *) echo "usage: web.sh [libs|game|test|serve [PORT]]" >&2; exit 2 ;;
 esac

@@ -66,9 +66,7 @@
     printErr: (text) => console.warn(text),
   };
 
-  // The test hook: runs --script command lines and returns what they printed.
-  // Called directly, not through ccall: while the program's loop waits (an asynchronous sleep),
-  // this emcc's ccall would hand back a promise that never settles.
+  // The test hook: runs --script command lines between two frames and returns what they printed.
   window.tarrowScript = function (text) {
     const size = lengthBytesUTF8(text) + 1;
     const ptr = Module._malloc(size);

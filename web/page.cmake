@@ -4,11 +4,9 @@ target_sources(tarrow-solitaire PRIVATE ${CMAKE_SOURCE_DIR}/web/page_hooks.cpp)
 target_include_directories(tarrow-solitaire PRIVATE ${CMAKE_SOURCE_DIR})
 target_link_options(tarrow-solitaire PRIVATE
   -O2
-  -sASYNCIFY
-  -sASYNCIFY_STACK_SIZE=1048576
   -sALLOW_MEMORY_GROWTH=1
   -sINITIAL_MEMORY=67108864
-  -sTOTAL_STACK=8388608
+  -sTOTAL_STACK=4194304
   -sFETCH=1
   -sFORCE_FILESYSTEM=1
   -sMAX_WEBGL_VERSION=2

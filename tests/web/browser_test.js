@@ -10,7 +10,7 @@ const http = require('http');
 const os = require('os');
 const path = require('path');
 const zlib = require('zlib');
-const WebSocket = require(path.join(__dirname, '../../web/node_modules/ws'));
+const WebSocket = require('ws');  // Debian's node-ws (scripts/web.sh test installs it)
 
 const args = process.argv.slice(2);
 const pageDir = path.resolve(args.find((a) => !a.startsWith('--')) || path.join(__dirname, '../../build/web'));
@@ -203,6 +203,21 @@ async function mouseDrag(page, height, from, to) {
   await sleep(400);
 }
 
+// The share of light, paper-coloured pixels in a card's rectangle (sampled on a grid inside its edges).
+function lightShare(image, c, height) {
+  let light = 0, all = 0;
+  for (let i = 1; i < 10; i++) {
+    for (let j = 1; j < 10; j++) {
+      const x = Math.round(c.x + (c.w * i) / 10), y = Math.round(height - (c.y + (c.h * j) / 10));
+      if (x < 0 || y < 0 || x >= image.width || y >= image.height) continue;
+      const p = image.pixel(x, y);
+      all++;
+      if (p[0] > 200 && p[1] > 200 && p[2] > 190) light++;
+    }
+  }
+  return all ? light / all : 0;
+}
+
 const centre = (c) => ({ x: c.x + c.w / 2, y: c.y + c.h * 0.75 });
 
 async function loadPage(page, url) {
@@ -229,21 +244,21 @@ async function main() {
     const cards = parseCards(await page.script('print cards'));
     check(cards.length >= 20, 'the first table lists its cards (' + cards.length + ')');
     const shot = await screenshot(page, 'first-table-landscape');
-    const faceUp = cards.filter((c) => c.faceUp && c.frame !== 'none');
-    let light = 0;
-    for (const c of faceUp) {
-      const p = shot.image.pixel(Math.round(c.x + c.w / 2), Math.round(H - (c.y + c.h * 0.5)));
-      if (p[0] > 180 && p[1] > 180 && p[2] > 160) light++;
-    }
-    check(faceUp.length > 0 && light >= Math.ceil(faceUp.length * 0.6),
-      'face-up cards are drawn as card faces (' + light + ' of ' + faceUp.length + ' light) in ' + shot.file);
+    // The top card of each holder is seen whole; a face is mostly light paper, a back is not.
+    const tops = new Map();
+    for (const c of cards) tops.set(c.holder, c);
+    const faceUp = [...tops.values()].filter((c) => c.faceUp && c.frame !== 'none');
+    const faceDown = [...tops.values()].filter((c) => !c.faceUp && c.frame !== 'none');
+    const paper = (c) => lightShare(shot.image, c, H);
+    const faces = faceUp.filter((c) => paper(c) > 0.5).length;
+    check(faceUp.length > 0 && faces === faceUp.length,
+      'face-up cards are drawn as card faces (' + faces + ' of ' + faceUp.length + ' mostly light) in ' + shot.file);
+    check(faceDown.every((c) => paper(c) < 0.5), 'face-down cards are drawn as backs (' + faceDown.length + ')');
     const table = shot.image.pixel(5, Math.round(H / 2));
     check(!(table[0] > 180 && table[1] > 180 && table[2] > 160), 'the table around the cards is not card-coloured ' + table);
 
     // A card dragged with mouse events makes a move: each top face-up card onto each other holder's top.
     const movesBefore = parseInt(await page.script('print moves'), 10);
-    const tops = new Map();
-    for (const c of cards) tops.set(c.holder, c);
     const candidates = [...tops.values()].filter((c) => c.faceUp);
     let moved = false;
     for (const from of candidates) {
