@@ -169,7 +169,12 @@ write_page() {
   cp "$root/web/index.html" "$root/web/loader.js" "$out/"
   cp "$root/build/web-build/app/tarrow-solitaire.js" "$root/build/web-build/app/tarrow-solitaire.wasm" "$out/"
   cp -a "$root/build/web-native/resources" "$out/resources"
-  (cd "$out/resources" && find . -type f | sed 's|^\./||' | sort >"$out/resources.txt")
+  # The files the first table needs come before the program starts, the rest while it plays
+  # (web/first-table.txt names them; web/loader.js fetches them).
+  (cd "$out/resources" && find . -type f | sed 's|^\./||' | LC_ALL=C sort) >"$out/resources-all.txt"
+  python3 "$root/web/split_resources.py" "$root/web/first-table.txt" "$out/resources-all.txt" \
+    "$out/resources-first.txt" "$out/resources-later.txt"
+  rm "$out/resources-all.txt"
   log "page ready: $(du -sh "$out" | cut -f1) in $out"
 }
 

@@ -13,7 +13,7 @@ target_link_options(tarrow-solitaire PRIVATE
   -sMIN_WEBGL_VERSION=1
   -sEXIT_RUNTIME=0
   -sMODULARIZE=0
-  -sEXPORTED_FUNCTIONS=['_main','_malloc','_free','_tarrow_script','_tarrow_picked_file']
+  -sEXPORTED_FUNCTIONS=['_main','_malloc','_free','_tarrow_script','_tarrow_picked_file','_tarrow_wake']
   -sEXPORTED_RUNTIME_METHODS=['FS','addRunDependency','removeRunDependency','UTF8ToString','stringToUTF8','lengthBytesUTF8']
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=['tarrow_audio_helpers']
   --js-library ${CMAKE_SOURCE_DIR}/web/library.js

@@ -357,8 +357,10 @@ int Director::run() {
   markFrameChanged();
 #ifdef __EMSCRIPTEN__
   // The page never blocks: the browser calls one step a display frame and shows what it drew, and
-  // input arrives between steps. An idle step only looks whether input, handed-over work or a timer
-  // is waiting. This call does not return; the program's objects stay as they are.
+  // input arrives between steps. With nothing to do the steps stop until input, handed-over work or
+  // the next timer wakes them (web_platform.cpp). This call does not return; the program's objects
+  // stay as they are.
+  scheduler_->setTaskQueuedHook([] { wakeWebLoop(); });
   emscripten_set_main_loop_arg(
       [](void* self) {
         auto* d = static_cast<Director*>(self);
@@ -369,7 +371,7 @@ int Director::run() {
         const bool waiting =
             SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) || d->scheduler_->pendingMainThreadTasks() > 0;
         if (!d->animating_) {
-          if (!waiting) return;
+          if (!waiting) return sleepWebLoop(kMaxIdleSleep);
           if (d->view_) d->view_->pollEvents();
           d->scheduler_->runMainThreadTasks();
           PoolManager::getInstance()->getCurrentPool()->clear();
@@ -380,7 +382,8 @@ int Director::run() {
               std::chrono::duration<double>(std::chrono::steady_clock::now() - d->lastTime_).count();
           const double untilTimer =
               d->paused_ ? kMaxIdleSleep : d->scheduler_->secondsUntilNextTimer() - sinceLast;
-          if (!waiting && untilTimer > 0 && sinceLast < kMaxIdleSleep) return;
+          const double wait = std::min(untilTimer, kMaxIdleSleep - sinceLast);
+          if (!waiting && wait > 0) return sleepWebLoop(wait);
           d->sleptBeforeFrame_ = true;
         }
         d->mainLoop();

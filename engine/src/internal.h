@@ -41,6 +41,13 @@ void logMessage(const std::string& message);
 // storage (web_platform.cpp); on the desktop the file system keeps it already.
 #ifdef __EMSCRIPTEN__
 void syncPersistentFiles();
+// Whether the page is still fetching this resource (a path below the resource root, or a full path
+// in it); asking moves it to the front of the page's queue (web_platform.cpp).
+bool webResourcePending(const std::string& path);
+// The page's loop (Director::run): stops its steps for up to `seconds`, or until woken by input
+// (an SDL event), handed-over work or a call of wakeWebLoop.
+void sleepWebLoop(double seconds);
+void wakeWebLoop();
 #else
 inline void syncPersistentFiles() {}
 #endif

@@ -1,7 +1,12 @@
 // What the page needs of the browser beside drawing and input.
 #ifdef __EMSCRIPTEN__
+#include <SDL.h>
 #include <emscripten.h>
 
+#include <cstdint>
+#include <string>
+
+#include "engine/node.h"
 #include "internal.h"
 
 namespace eng {
@@ -11,22 +16,75 @@ namespace eng {
 // always reaches the browser's storage.
 void syncPersistentFiles() {
   EM_ASM({
-    if (typeof FS === 'undefined' || typeof IDBFS === 'undefined') return;
-    const state = Module.tarrowSync || (Module.tarrowSync = {running: false, again: false, count: 0});
-    const start = () => {
+    if (typeof FS == = 'undefined' || typeof IDBFS == = 'undefined') return;
+    const state = Module.tarrowSync || (Module.tarrowSync = {running : false, again : false, count : 0});
+    const start = () = > {
       state.running = true;
       state.again = false;
-      FS.syncfs(false, (error) => {
-        state.running = false;
-        if (error) console.error('saving to the browser storage failed: ' + error);
-        else state.count++;
-        if (state.again) start();
-      });
+      FS.syncfs(
+          false, (error) = > {
+            state.running = false;
+            if (error)
+              console.error('saving to the browser storage failed: ' + error);
+            else
+              state.count++;
+            if (state.again) start();
+          });
     };
-    if (state.running) state.again = true;
-    else start();
+    if (state.running)
+      state.again = true;
+    else
+      start();
   });
 }
 
+bool webResourcePending(const std::string& path) {
+  // web/loader.js keeps the files still on their way; none while the page has not said.
+  return EM_ASM_INT(
+             {
+               const pending = Module.tarrowPending;
+               return pending ? pending(UTF8ToString($0)) : 0;
+             },
+             path.c_str()) != 0;
+}
+
+namespace {
+bool loopAsleep = false;
+unsigned loopSleeps = 0;  // tells a stale timeout from the one of the current sleep
+
+void wakeAfter(void* sleep) {
+  if (loopAsleep && reinterpret_cast<std::uintptr_t>(sleep) == loopSleeps) wakeWebLoop();
+}
+
+int wakeOnEvent(void*, SDL_Event*) {
+  wakeWebLoop();
+  return 0;
+}
+}  // namespace
+
+void sleepWebLoop(double seconds) {
+  static const bool watching = (SDL_AddEventWatch(wakeOnEvent, nullptr), true);
+  (void)watching;
+  if (loopAsleep) return;
+  loopAsleep = true;
+  ++loopSleeps;
+  emscripten_pause_main_loop();
+  emscripten_async_call(wakeAfter, reinterpret_cast<void*>(static_cast<std::uintptr_t>(loopSleeps)),
+                        static_cast<int>(seconds * 1000) + 1);
+}
+
+void wakeWebLoop() {
+  if (!loopAsleep) return;
+  loopAsleep = false;
+  emscripten_resume_main_loop();
+}
+
 }  // namespace eng
+
+// The page calls this when something the program shows changed outside its loop (a file fetched
+// after the start has arrived, a test's script has run): the next step draws it.
+extern "C" EMSCRIPTEN_KEEPALIVE void tarrow_wake() {
+  eng::markFrameChanged();
+  eng::wakeWebLoop();
+}
 #endif
