@@ -21,6 +21,7 @@
   //   absent  files it tried to open that the page does not have
   //   pending how many of the later files are still on their way; laterMs when the last arrived
   //   failed  later files that could not be fetched
+  //   atStart the opened and missed lists when the first table had been drawn
   const resources = { opened: [], missed: [], early: [], absent: [], pending: 0, laterMs: null, failed: [] };
   window.tarrowResources = resources;
 
@@ -164,6 +165,7 @@
     postRun: [function () {
       // main has drawn the first table and handed its loop to the browser.
       window.tarrowStartupMs = performance.now() - started;
+      resources.atStart = { opened: resources.opened.slice(), missed: resources.missed.slice() };
       loadLater().catch((error) => console.error(error));
     }],
     print: (text) => console.log(text),

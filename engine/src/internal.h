@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,9 @@ bool webResourcePending(const std::string& path);
 // (an SDL event), handed-over work or a call of wakeWebLoop.
 void sleepWebLoop(double seconds);
 void wakeWebLoop();
+// Runs `work` between two steps of the page's loop: soon, or once the page has the resource.
+void webLater(std::function<void()> work);
+void webWhenArrived(const std::string& path, std::function<void()> work);
 #else
 inline void syncPersistentFiles() {}
 #endif

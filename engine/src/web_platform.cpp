@@ -4,6 +4,8 @@
 #include <emscripten.h>
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "engine/node.h"
@@ -11,41 +13,38 @@
 
 namespace eng {
 
-// The page mounts its data folder on IndexedDB before the program starts (web/index.html). One
+// The page mounts its data folder on IndexedDB before the program starts (web/loader.js). One
 // copy runs at a time; a request made while one runs is done when it finishes, so the last flush
 // always reaches the browser's storage.
+// clang-format off
 void syncPersistentFiles() {
   EM_ASM({
-    if (typeof FS == = 'undefined' || typeof IDBFS == = 'undefined') return;
-    const state = Module.tarrowSync || (Module.tarrowSync = {running : false, again : false, count : 0});
-    const start = () = > {
+    if (typeof FS === 'undefined' || typeof IDBFS === 'undefined') return;
+    const state = Module.tarrowSync || (Module.tarrowSync = {running: false, again: false, count: 0});
+    const start = () => {
       state.running = true;
       state.again = false;
-      FS.syncfs(
-          false, (error) = > {
-            state.running = false;
-            if (error)
-              console.error('saving to the browser storage failed: ' + error);
-            else
-              state.count++;
-            if (state.again) start();
-          });
+      FS.syncfs(false, (error) => {
+        state.running = false;
+        if (error) console.error('saving to the browser storage failed: ' + error);
+        else state.count++;
+        if (state.again) start();
+      });
     };
-    if (state.running)
-      state.again = true;
-    else
-      start();
+    if (state.running) state.again = true;
+    else start();
   });
 }
 
+// web/loader.js keeps the files still on their way; none while the page has not said.
+EM_JS(int, tarrowPendingInPage, (const char* path), {
+  const pending = Module.tarrowPending;
+  return pending ? pending(UTF8ToString(path)) : 0;
+});
+// clang-format on
+
 bool webResourcePending(const std::string& path) {
-  // web/loader.js keeps the files still on their way; none while the page has not said.
-  return EM_ASM_INT(
-             {
-               const pending = Module.tarrowPending;
-               return pending ? pending(UTF8ToString($0)) : 0;
-             },
-             path.c_str()) != 0;
+  return tarrowPendingInPage(path.c_str()) != 0;
 }
 
 namespace {
@@ -77,6 +76,40 @@ void wakeWebLoop() {
   if (!loopAsleep) return;
   loopAsleep = false;
   emscripten_resume_main_loop();
+}
+
+namespace {
+// How often a request waiting for a resource looks whether it has arrived, in milliseconds.
+constexpr int kArrivalPollMs = 50;
+
+struct Waiting {
+  std::string path;
+  std::function<void()> work;
+};
+
+void runLater(void* arg) {
+  std::unique_ptr<std::function<void()>> work(static_cast<std::function<void()>*>(arg));
+  (*work)();
+  wakeWebLoop();
+}
+
+void lookForArrival(void* arg) {
+  std::unique_ptr<Waiting> waiting(static_cast<Waiting*>(arg));
+  if (webResourcePending(waiting->path)) {
+    emscripten_async_call(lookForArrival, waiting.release(), kArrivalPollMs);
+    return;
+  }
+  waiting->work();
+  wakeWebLoop();
+}
+}  // namespace
+
+void webLater(std::function<void()> work) {
+  emscripten_async_call(runLater, new std::function<void()>(std::move(work)), 0);
+}
+
+void webWhenArrived(const std::string& path, std::function<void()> work) {
+  emscripten_async_call(lookForArrival, new Waiting{path, std::move(work)}, kArrivalPollMs);
 }
 
 }  // namespace eng

@@ -266,7 +266,7 @@ async function main() {
       Math.round(await page.eval('window.tarrowStartupMs')) + ' ms from the page script to the loop)');
 
     // The first table was drawn from the files fetched before the program started.
-    const res = await page.eval('tarrowResources');
+    const res = (await page.eval('tarrowResources')).atStart;
     const firstFiles = new Set(fs.readFileSync(path.join(pageDir, 'resources-first.txt'), 'utf8').split('\n'));
     const outside = res.opened.filter((f) => !firstFiles.has(f));
     check(res.opened.length > 0 && outside.length === 0 && res.missed.length === 0,
@@ -321,6 +321,23 @@ async function main() {
       'the later resources arrived (' + Math.round(later.laterMs) + ' ms after the page script started)' +
       (later.early.length ? '; opened before they came: ' + later.early.join(', ') : ''));
 
+    // The animated wallpaper moves once its other sheets have arrived: two looks differ off the cards.
+    const onTable = (list, x, y, height) => list.some((c) => x >= c.x && x <= c.x + c.w && height - y >= c.y && height - y <= c.y + c.h);
+    const nowCards = parseCards(await page.script('print cards'));
+    const lookA = await screenshot(page, 'wallpaper-a');
+    await sleep(700);
+    const lookB = await screenshot(page, 'wallpaper-b');
+    let changed = 0, looked = 0;
+    for (let x = 10; x < W; x += 20) {
+      for (let y = 10; y < H - 100; y += 20) {
+        if (onTable(nowCards, x, y, H)) continue;
+        const a = lookA.image.pixel(x, y), b = lookB.image.pixel(x, y);
+        looked++;
+        if (Math.abs(a[0] - b[0]) + Math.abs(a[1] - b[1]) + Math.abs(a[2] - b[2]) > 12) changed++;
+      }
+    }
+    check(changed > 20, 'the animated wallpaper moves (' + changed + ' of ' + looked + ' table points changed in 0.7 s)');
+
     // Idle: nothing moves but the animated wallpaper; the browser's busy time per second of wall time.
     await page.call('Performance.enable');
     const busy = async () => (await page.call('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value;
@@ -355,7 +372,7 @@ async function main() {
     let black = 0, seen = 0;
     for (let x = 10; x < W; x += 40) {
       for (let y = 10; y < H - 100; y += 40) {
-        if (reloaded.some((c) => x >= c.x && x <= c.x + c.w && H - y >= c.y && H - y <= c.y + c.h)) continue;
+        if (onTable(reloaded, x, y, H)) continue;
         const p = back.image.pixel(x, y);
         seen++;
         if (p[0] + p[1] + p[2] < 10) black++;
