@@ -55,7 +55,11 @@ fetch_sources() {
   for pkg in libsdl2 libsdl2-image libsdl2-mixer zlib sqlite3; do
     if ! ls -d "$deps/src/.got-$pkg" >/dev/null 2>&1; then
       log "apt-get source $pkg"
-      apt-get source -q --download-only "$pkg/bookworm" >/dev/null
+      # Run as root, apt's download user cannot write to this folder: root downloads it (apt would
+      # warn and do the same).
+      local sandbox=()
+      [ "$(id -u)" -eq 0 ] && sandbox=(-o APT::Sandbox::User=root)
+      apt-get source -q --download-only "${sandbox[@]}" "$pkg/bookworm" >/dev/null
       touch "$deps/src/.got-$pkg"
     fi
   done
@@ -213,6 +217,12 @@ case "${1:-all}" in
         { $SUDO apt-get update -q && $SUDO apt-get install -y -q --no-install-recommends "${need[@]}"; }
     fi
     [ -e "$out/index.html" ] || { echo "web.sh: no page in $out: run bash scripts/web.sh first" >&2; exit 1; }
+    # The page's C library stand-ins, built for wasm and run under Node.js.
+    install_toolchain
+    mkdir -p "$root/build/web-tests"
+    em++ -std=c++20 -O2 -Wall -Wextra -Werror -I"$root" "$root/tests/web/libc_compat_test.cpp" \
+      -o "$root/build/web-tests/libc_compat_test.js"
+    node --no-experimental-fetch "$root/build/web-tests/libc_compat_test.js"
     NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH} node "$root/tests/web/browser_test.js" "$out" \
       --shots "$root/build/web-shots"
     ;;

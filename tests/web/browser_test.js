@@ -220,6 +220,20 @@ function lightShare(image, c, height) {
   return all ? light / all : 0;
 }
 
+// A finger's drag: touch start, moves in steps, end (table points, y from the bottom).
+async function touchDrag(page, height, from, to) {
+  const send = (type, p) => page.call('Input.dispatchTouchEvent',
+    { type, touchPoints: p ? [{ x: p.x, y: height - p.y }] : [] });
+  await send('touchStart', from);
+  await sleep(30);
+  for (let i = 1; i <= 12; i++) {
+    await send('touchMove', { x: from.x + (to.x - from.x) * i / 12, y: from.y + (to.y - from.y) * i / 12 });
+    await sleep(16);
+  }
+  await send('touchEnd', null);
+  await sleep(400);
+}
+
 const centre = (c) => ({ x: c.x + c.w / 2, y: c.y + c.h * 0.75 });
 
 async function loadPage(page, url) {
@@ -297,20 +311,25 @@ async function main() {
     const table = shot.image.pixel(5, Math.round(H / 2));
     check(!(table[0] > 180 && table[1] > 180 && table[2] > 160), 'the table around the cards is not card-coloured ' + table);
 
-    // A card dragged with mouse events makes a move: each top face-up card onto each other holder's top.
-    const movesBefore = parseInt(await page.script('print moves'), 10);
-    const tops = topsOf(cards);
-    let moved = false;
-    for (const from of tops.filter((c) => c.faceUp)) {
-      for (const to of tops) {
-        if (to.holder === from.holder) continue;
-        await mouseDrag(page, H, centre(from), centre(to));
-        if (parseInt(await page.script('print moves'), 10) > movesBefore) { moved = true; break; }
+    // A card dragged with mouse events makes a move, then one dragged by a finger: each top face-up
+    // card is tried onto each other holder's top card until the move count goes up.
+    const dragSomeCard = async (drag) => {
+      const before = parseInt(await page.script('print moves'), 10);
+      const tops = topsOf(parseCards(await page.script('print cards')));
+      for (const from of tops.filter((c) => c.faceUp)) {
+        for (const to of tops) {
+          if (to.holder === from.holder) continue;
+          await drag(page, H, centre(from), centre(to));
+          const after = parseInt(await page.script('print moves'), 10);
+          if (after > before) return before + ' -> ' + after;
+        }
       }
-      if (moved) break;
-    }
-    check(moved, 'a card dragged with the mouse made a move (moves ' + movesBefore + ' -> ' +
-      (await page.script('print moves')).trim() + ')');
+      return null;
+    };
+    const byMouse = await dragSomeCard(mouseDrag);
+    check(byMouse !== null, 'a card dragged with the mouse made a move (moves ' + byMouse + ')');
+    const byTouch = await dragSomeCard(touchDrag);
+    check(byTouch !== null, 'a card dragged by touch made a move (moves ' + byTouch + ')');
     await page.script('frames 30');
     await screenshot(page, 'mid-game-landscape');
 
