@@ -16,7 +16,7 @@
 
   // What the page knows of its resources, for the player's comfort and for the tests:
   //   opened  every resource the program opened, in order (paths below /resources/)
-  //   missed  sheets it asked for before they had arrived (it drew them when they did)
+  //   missed  sheets it would have drawn before they had arrived (it drew them when they did)
   //   early   files it failed to open because they had not arrived (the first list lacks them)
   //   absent  files it tried to open that the page does not have
   //   pending how many of the later files are still on their way; laterMs when the last arrived
@@ -79,13 +79,20 @@
   // still on its way goes to the front of the queue (the program draws it once it has arrived). A
   // file that cannot be fetched is reported and left out; the program then shows what it shows for a
   // missing picture.
-  // A name without its folder is found through the program's search folders (table_layer.cpp).
+  // The program finds a name as its file does (engine/src/file_utils.cpp): through its search folders
+  // (table/table_layer.cpp), and an image of another kind ("x.pkm", "x.pvr.ccz") as "x.png".
   const searchFolders = ['', 'atlases/', 'particles/', 'rules/', 'res/'];
-  function pending(path) {
+  function pending(path, toDraw) {
     const given = path.startsWith('/resources/') ? path.slice(11) : path;
-    const name = searchFolders.map((folder) => folder + given).find((n) => waiting.has(n));
+    const slash = given.lastIndexOf('/');
+    const dot = given.indexOf('.', slash + 1);
+    const names = dot > 0 && !given.endsWith('.png') ? [given, given.slice(0, dot) + '.png'] : [given];
+    let name;
+    for (const n of names) {
+      name = name || searchFolders.map((folder) => folder + n).find((f) => waiting.has(f));
+    }
     if (!name) return 0;
-    if (!resources.missed.includes(name)) resources.missed.push(name);
+    if (toDraw && !resources.missed.includes(name)) resources.missed.push(name);
     const at = queue.indexOf(name);
     if (at > 0) queue.unshift(queue.splice(at, 1)[0]);
     return 1;

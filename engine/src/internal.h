@@ -43,8 +43,9 @@ void logMessage(const std::string& message);
 #ifdef __EMSCRIPTEN__
 void syncPersistentFiles();
 // Whether the page is still fetching this resource (a path below the resource root, or a full path
-// in it); asking moves it to the front of the page's queue (web_platform.cpp).
-bool webResourcePending(const std::string& path);
+// in it); asking moves it to the front of the page's queue (web_platform.cpp). `toDraw`: a frame
+// waits to draw it (the page notes those), rather than a load in the background.
+bool webResourcePending(const std::string& path, bool toDraw);
 // The page's loop (Director::run): stops its steps for up to `seconds`, or until woken by input
 // (an SDL event), handed-over work or a call of wakeWebLoop.
 void sleepWebLoop(double seconds);

@@ -48,7 +48,7 @@ Texture2D* SpriteFrame::getTexture() {
 #ifdef __EMSCRIPTEN__
     // The page fetches most sheets after the first table: until this one is there the frame draws
     // nothing, and it is looked for again at a later frame.
-    if (webResourcePending(textureFile_)) return nullptr;
+    if (webResourcePending(textureFile_, true)) return nullptr;
 #endif
     Texture2D* t = TextureCache::getInstance()->addImage(textureFile_);
     if (t) {

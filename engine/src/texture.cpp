@@ -297,7 +297,7 @@ void TextureCache::addImageAsync(const std::string& path, const std::function<vo
   }
 #ifdef __EMSCRIPTEN__
   // The page may still be fetching the file: the request is made again once it has arrived.
-  if (webResourcePending(path)) {
+  if (webResourcePending(path, false)) {
     std::shared_ptr<AsyncState> state = async_;
     webWhenArrived(path, [state, path, callback, this] {
       if (state->scheduler) addImageAsync(path, callback);

@@ -37,14 +37,14 @@ void syncPersistentFiles() {
 }
 
 // web/loader.js keeps the files still on their way; none while the page has not said.
-EM_JS(int, tarrowPendingInPage, (const char* path), {
+EM_JS(int, tarrowPendingInPage, (const char* path, int toDraw), {
   const pending = Module.tarrowPending;
-  return pending ? pending(UTF8ToString(path)) : 0;
+  return pending ? pending(UTF8ToString(path), toDraw !== 0) : 0;
 });
 // clang-format on
 
-bool webResourcePending(const std::string& path) {
-  return tarrowPendingInPage(path.c_str()) != 0;
+bool webResourcePending(const std::string& path, bool toDraw) {
+  return tarrowPendingInPage(path.c_str(), toDraw ? 1 : 0) != 0;
 }
 
 namespace {
@@ -95,7 +95,7 @@ void runLater(void* arg) {
 
 void lookForArrival(void* arg) {
   std::unique_ptr<Waiting> waiting(static_cast<Waiting*>(arg));
-  if (webResourcePending(waiting->path)) {
+  if (webResourcePending(waiting->path, false)) {
     emscripten_async_call(lookForArrival, waiting.release(), kArrivalPollMs);
     return;
   }

@@ -100,6 +100,9 @@ class Cdp {
   }
 }
 
+// What every page printed on its console.
+const allLogs = [];
+
 // One tab with a flat session: every call below goes to it.
 async function openPage(cdp, browserContextId) {
   const { targetId } = await cdp.send('Target.createTarget', { url: 'about:blank', ...(browserContextId ? { browserContextId } : {}) });
@@ -116,7 +119,9 @@ async function openPage(cdp, browserContextId) {
   await page.call('Page.enable');
   await page.call('Runtime.enable');
   cdp.listeners.push((msg) => {
-    if (msg.sessionId !== sessionId || !process.env.TARROW_WEB_VERBOSE) return;
+    if (msg.sessionId !== sessionId) return;
+    if (msg.method === 'Runtime.consoleAPICalled') allLogs.push(msg.params.args.map((a) => a.value).join(' '));
+    if (!process.env.TARROW_WEB_VERBOSE) return;
     if (msg.method === 'Runtime.consoleAPICalled') console.log('  page: ' + msg.params.args.map((a) => a.value).join(' '));
     if (msg.method === 'Runtime.exceptionThrown') console.log('  page exception: ' + ((msg.params.exceptionDetails.exception || {}).description || JSON.stringify(msg.params.exceptionDetails)).slice(0, 3000));
   });
@@ -449,6 +454,10 @@ async function main() {
     await screenshot(player, 'picked');
     await cdp.send('Target.disposeBrowserContext', { browserContextId });
 
+    // No picture was missing or undecodable on the way (a file asked for under a name the page did
+    // not know as still coming would be).
+    const pictures = allLogs.filter((l) => /image file|sprite sheet|could not be/.test(l));
+    check(pictures.length === 0, 'the pages reported no missing picture' + (pictures.length ? ': ' + [...new Set(pictures)].join('; ') : ''));
     console.log('screenshots in ' + shotsDir);
   } finally {
     cdp.ws.close();
