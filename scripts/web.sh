@@ -3,7 +3,8 @@
 #   bash scripts/web.sh          toolchain + libraries (cached) + art + game -> build/web/
 #   bash scripts/web.sh libs     only the toolchain and the cached library prefix
 #   bash scripts/web.sh game     only the game and the page (the libraries and art already built)
-#   bash scripts/web.sh test     the checks in headless Chromium (tests/web/browser_test.js)
+#   bash scripts/web.sh test     the C library stand-ins under Node.js, then the checks in headless
+#                                Chromium (tests/web/); it prints the page weight, start time and idle load
 #   bash scripts/web.sh serve [PORT]   serves build/web/ on 127.0.0.1
 # The wasm libraries are built once from Debian's source packages into build/web-deps/prefix;
 # delete that folder to rebuild them.
@@ -18,9 +19,10 @@ if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 
 log() { echo "web.sh: $*"; }
 
-install_toolchain() {
+# Installs those of the named Debian packages that are missing.
+need_packages() {
   local need=()
-  for p in emscripten dpkg-dev tcl node-acorn nodejs python3; do
+  for p in "$@"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || need+=("$p")
   done
   if [ ${#need[@]} -gt 0 ]; then
@@ -29,6 +31,10 @@ install_toolchain() {
     $SUDO apt-get install -y -q --no-install-recommends "${need[@]}" >/dev/null 2>&1 ||
       { $SUDO apt-get update -q && $SUDO apt-get install -y -q --no-install-recommends "${need[@]}"; }
   fi
+}
+
+install_toolchain() {
+  need_packages emscripten dpkg-dev tcl node-acorn nodejs python3
   # emcc's JavaScript tools look for Debian's node modules (acorn) on NODE_PATH.
   local acorn
   acorn=$(dpkg -L node-acorn | grep -m1 '/acorn$' || true)
@@ -206,16 +212,7 @@ case "${1:-all}" in
   test)
     # The checks in headless Chromium against the page on loopback (tests/web/browser_test.js).
     # Chromium is driven over its DevTools protocol with Debian's WebSocket module for Node.js.
-    need=()
-    for p in chromium chromium-driver node-ws nodejs; do
-      dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || need+=("$p")
-    done
-    if [ ${#need[@]} -gt 0 ]; then
-      log "installing ${need[*]}"
-      export DEBIAN_FRONTEND=noninteractive
-      $SUDO apt-get install -y -q --no-install-recommends "${need[@]}" >/dev/null 2>&1 ||
-        { $SUDO apt-get update -q && $SUDO apt-get install -y -q --no-install-recommends "${need[@]}"; }
-    fi
+    need_packages chromium chromium-driver node-ws nodejs
     [ -e "$out/index.html" ] || { echo "web.sh: no page in $out: run bash scripts/web.sh first" >&2; exit 1; }
     # The page's C library stand-ins, built for wasm and run under Node.js.
     install_toolchain
