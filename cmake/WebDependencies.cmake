@@ -40,3 +40,6 @@ foreach(lang C CXX)
   set(CMAKE_${lang}_LINK_LIBRARY_USING_WHOLE_ARCHIVE_SUPPORTED TRUE)
 endforeach()
 add_compile_options("SHELL:-include ${CMAKE_SOURCE_DIR}/web/libc_compat.h")
+# clang takes the warning options written for GCC (-Wshadow=local) as unknown, and RapidJSON's
+# iterator comparisons draw C++20's reversed-operator warning from it; neither is about our code.
+add_compile_options(-Wno-unknown-warning-option -Wno-ambiguous-reversed-operator)

@@ -3,7 +3,8 @@
 #   bash scripts/web.sh          toolchain + libraries (cached) + art + game -> build/web/
 #   bash scripts/web.sh libs     only the toolchain and the cached library prefix
 #   bash scripts/web.sh game     only the game and the page (the libraries and art already built)
-#   bash scripts/web.sh test     the checks in headless Chromium (tests/web/browser_test.js)
+#   bash scripts/web.sh test     the C library stand-ins under Node.js, then the checks in headless
+#                                Chromium (tests/web/); it prints the page weight, start time and idle load
 #   bash scripts/web.sh serve [PORT]   serves build/web/ on 127.0.0.1
 # The wasm libraries are built once from Debian's source packages into build/web-deps/prefix;
 # delete that folder to rebuild them.
@@ -12,15 +13,16 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 deps=${TARROW_WEB_DEPS:-$root/build/web-deps}
 prefix=$deps/prefix
 out=$root/build/web
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=${TARROW_WEB_JOBS:-$(n=$(nproc 2>/dev/null || echo 2); echo $((n < 4 ? n : 4)))}
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 
 log() { echo "web.sh: $*"; }
 
-install_toolchain() {
+# Installs those of the named Debian packages that are missing.
+need_packages() {
   local need=()
-  for p in emscripten dpkg-dev tcl node-acorn nodejs python3; do
+  for p in "$@"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || need+=("$p")
   done
   if [ ${#need[@]} -gt 0 ]; then
@@ -29,6 +31,10 @@ install_toolchain() {
     $SUDO apt-get install -y -q --no-install-recommends "${need[@]}" >/dev/null 2>&1 ||
       { $SUDO apt-get update -q && $SUDO apt-get install -y -q --no-install-recommends "${need[@]}"; }
   fi
+}
+
+install_toolchain() {
+  need_packages emscripten dpkg-dev tcl node-acorn nodejs python3
   # emcc's JavaScript tools look for Debian's node modules (acorn) on NODE_PATH.
   local acorn
   acorn=$(dpkg -L node-acorn | grep -m1 '/acorn$' || true)
@@ -55,7 +61,11 @@ fetch_sources() {
   for pkg in libsdl2 libsdl2-image libsdl2-mixer zlib sqlite3; do
     if ! ls -d "$deps/src/.got-$pkg" >/dev/null 2>&1; then
       log "apt-get source $pkg"
-      apt-get source -q --download-only "$pkg/bookworm" >/dev/null
+      # Run as root, apt's download user cannot write to this folder: root downloads it (apt would
+      # warn and do the same).
+      local sandbox=()
+      [ "$(id -u)" -eq 0 ] && sandbox=(-o APT::Sandbox::User=root)
+      apt-get source -q --download-only "${sandbox[@]}" "$pkg/bookworm" >/dev/null
       touch "$deps/src/.got-$pkg"
     fi
   done
@@ -169,7 +179,12 @@ write_page() {
   cp "$root/web/index.html" "$root/web/loader.js" "$out/"
   cp "$root/build/web-build/app/tarrow-solitaire.js" "$root/build/web-build/app/tarrow-solitaire.wasm" "$out/"
   cp -a "$root/build/web-native/resources" "$out/resources"
-  (cd "$out/resources" && find . -type f | sed 's|^\./||' | sort >"$out/resources.txt")
+  # The files the first table needs come before the program starts, the rest while it plays
+  # (web/first-table.txt names them; web/loader.js fetches them).
+  (cd "$out/resources" && find . -type f | sed 's|^\./||' | LC_ALL=C sort) >"$out/resources-all.txt"
+  python3 "$root/web/split_resources.py" "$root/web/first-table.txt" "$out/resources-all.txt" \
+    "$out/resources-first.txt" "$out/resources-later.txt"
+  rm "$out/resources-all.txt"
   log "page ready: $(du -sh "$out" | cut -f1) in $out"
 }
 
@@ -196,10 +211,17 @@ case "${1:-all}" in
   serve) serve "${2:-}" ;;
   test)
     # The checks in headless Chromium against the page on loopback (tests/web/browser_test.js).
-    dpkg-query -W -f='${Status}' chromium 2>/dev/null | grep -q "install ok installed" ||
-      { export DEBIAN_FRONTEND=noninteractive; $SUDO apt-get install -y -q --no-install-recommends chromium; }
-    [ -d "$root/web/node_modules/ws" ] || (cd "$root/web" && npm install --no-audit --no-fund)
-    node "$root/tests/web/browser_test.js" "$out" --shots "$root/build/web-shots"
+    # Chromium is driven over its DevTools protocol with Debian's WebSocket module for Node.js.
+    need_packages chromium chromium-driver node-ws nodejs
+    [ -e "$out/index.html" ] || { echo "web.sh: no page in $out: run bash scripts/web.sh first" >&2; exit 1; }
+    # The page's C library stand-ins, built for wasm and run under Node.js.
+    install_toolchain
+    mkdir -p "$root/build/web-tests"
+    em++ -std=c++20 -O2 -Wall -Wextra -Werror -I"$root" "$root/tests/web/libc_compat_test.cpp" \
+      -o "$root/build/web-tests/libc_compat_test.js"
+    node --no-experimental-fetch "$root/build/web-tests/libc_compat_test.js"
+    NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH} node "$root/tests/web/browser_test.js" "$out" \
+      --shots "$root/build/web-shots"
     ;;
   *) echo "usage: web.sh [libs|game|test|serve [PORT]]" >&2; exit 2 ;;
 esac

@@ -1,6 +1,6 @@
-// The C libraries of Debian's emscripten (3.1.6) lack arc4random and the floating-point
+// The C libraries of Debian 12's emscripten (3.1.6) lack arc4random and the floating-point
 // std::from_chars and std::to_chars; the browser build force-includes these stand-ins
-// (cmake/WebDependencies.cmake). FIXME: drop this file once the toolchain's libraries have them.
+// (cmake/WebDependencies.cmake). A newer toolchain has them all, and this file can go with it.
 #pragma once
 #ifdef __cplusplus
 #include <cerrno>
@@ -31,6 +31,12 @@ inline from_chars_result tarrowParseFloating(const char* first, const char* last
   buffer[n] = '\0';
   // from_chars takes no leading white space or plus sign, and no hexadecimal without chars_format::hex.
   if (buffer[0] == ' ' || buffer[0] == '+' || buffer[0] == '\t' || buffer[0] == '\n') return {first, errc::invalid_argument};
+  // strtold would read "0x1p3" as hexadecimal; from_chars reads its "0" and stops at the "x".
+  const size_t digits = buffer[0] == '-' ? 1 : 0;
+  if (buffer[digits] == '0' && (buffer[digits + 1] == 'x' || buffer[digits + 1] == 'X')) {
+    out = digits ? -0.0L : 0.0L;
+    return {first + digits + 1, errc()};
+  }
   char* end = nullptr;
   errno = 0;
   out = strtold(buffer, &end);
@@ -39,18 +45,25 @@ inline from_chars_result tarrowParseFloating(const char* first, const char* last
   return {first + (end - buffer), errc()};
 }
 
-inline from_chars_result from_chars(const char* first, const char* last, double& value) {
+// The text is read as a long double (wider here than a double); a value past the narrower type's
+// range is out of range as from_chars says, and the value is left alone.
+template <class T>
+inline from_chars_result tarrowFromChars(const char* first, const char* last, T& value) {
   long double v = 0;
   from_chars_result r = tarrowParseFloating(first, last, v);
-  if (r.ec == errc()) value = static_cast<double>(v);
+  if (r.ec != errc()) return r;
+  const T narrow = static_cast<T>(v);
+  if (__builtin_isinf(narrow) && !__builtin_isinf(v)) return {r.ptr, errc::result_out_of_range};
+  value = narrow;
   return r;
 }
 
+inline from_chars_result from_chars(const char* first, const char* last, double& value) {
+  return tarrowFromChars(first, last, value);
+}
+
 inline from_chars_result from_chars(const char* first, const char* last, float& value) {
-  long double v = 0;
-  from_chars_result r = tarrowParseFloating(first, last, v);
-  if (r.ec == errc()) value = static_cast<float>(v);
-  return r;
+  return tarrowFromChars(first, last, value);
 }
 
 // The shortest text that reads back as the same value, as std::to_chars gives.

@@ -37,10 +37,6 @@ constexpr float kFallbackViewSize = 16;
 constexpr float kMaxFrameTime = 0.25f;
 // The longest sleep of an idle loop: a stop request or a clock change is seen within this time.
 constexpr double kMaxIdleSleep = 0.5;
-#ifdef __EMSCRIPTEN__
-// How often an idle page looks for browser input, in milliseconds (about once a display frame).
-constexpr unsigned kWebWaitSliceMs = 16;
-#endif
 // Set by every change the next frame shows; cleared when a frame is drawn.
 std::atomic<bool> frameChanged{true};
 }  // namespace
@@ -339,29 +335,14 @@ void Director::keepFramesRunning(const void* owner, bool keep) {
 }
 
 namespace {
-// Frame pacing. The page must hand control back to the browser in every wait (it would neither show
-// the frame nor hear input otherwise), so there the wait is an asynchronous sleep.
+// Frame pacing.
 void pauseFor(std::chrono::duration<double> span) {
-#ifdef __EMSCRIPTEN__
-  emscripten_sleep(static_cast<unsigned>(std::max(0.0, span.count()) * 1000));
-#else
   std::this_thread::sleep_for(span);
-#endif
 }
 }  // namespace
 
 void Director::sleepUntilWoken(double seconds) {
   if (seconds <= 0) return;
-#ifdef __EMSCRIPTEN__
-  // Browser input reaches SDL only while the page is not running: wait in short slices and wake at
-  // the first event or handed-over task.
-  const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-  do {
-    emscripten_sleep(kWebWaitSliceMs);
-  } while (!SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) && scheduler_->pendingMainThreadTasks() == 0 &&
-           std::chrono::steady_clock::now() < until);
-  return;
-#endif
   if (view_ && !view_->isHeadless()) {
     view_->waitEvents(seconds);
   } else {
@@ -374,6 +355,42 @@ int Director::run() {
   nextDeltaTimeZero_ = true;
   drawOnlyChanges_ = true;
   markFrameChanged();
+#ifdef __EMSCRIPTEN__
+  // The page never blocks: the browser calls one step a display frame and shows what it drew, and
+  // input arrives between steps. With nothing to do the steps stop until input, handed-over work or
+  // the next timer wakes them (web_platform.cpp). This call does not return; the program's objects
+  // stay as they are.
+  scheduler_->setTaskQueuedHook([] { wakeWebLoop(); });
+  emscripten_set_main_loop_arg(
+      [](void* self) {
+        auto* d = static_cast<Director*>(self);
+        if (d->ending_ || (d->view_ && d->view_->windowShouldClose())) {
+          emscripten_cancel_main_loop();
+          return;
+        }
+        const bool waiting =
+            SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) || d->scheduler_->pendingMainThreadTasks() > 0;
+        if (!d->animating_) {
+          if (!waiting) return sleepWebLoop(kMaxIdleSleep);
+          if (d->view_) d->view_->pollEvents();
+          d->scheduler_->runMainThreadTasks();
+          PoolManager::getInstance()->getCurrentPool()->clear();
+          return;
+        }
+        if (d->isIdle()) {
+          const double sinceLast =
+              std::chrono::duration<double>(std::chrono::steady_clock::now() - d->lastTime_).count();
+          const double untilTimer =
+              d->paused_ ? kMaxIdleSleep : d->scheduler_->secondsUntilNextTimer() - sinceLast;
+          const double wait = std::min(untilTimer, kMaxIdleSleep - sinceLast);
+          if (!waiting && wait > 0) return sleepWebLoop(wait);
+          d->sleptBeforeFrame_ = true;
+        }
+        d->mainLoop();
+      },
+      this, 0, 1);
+  return 0;
+#endif
   // Work handed over by other threads (HTTP replies, loaded textures) wakes a sleeping loop.
   scheduler_->setTaskQueuedHook([] { View::wakeEventWait(); });
   while (!ending_ && !(view_ && view_->windowShouldClose())) {

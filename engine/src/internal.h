@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,17 @@ void logMessage(const std::string& message);
 // storage (web_platform.cpp); on the desktop the file system keeps it already.
 #ifdef __EMSCRIPTEN__
 void syncPersistentFiles();
+// Whether the page is still fetching this resource (a path below the resource root, or a full path
+// in it); asking moves it to the front of the page's queue (web_platform.cpp). `toDraw`: a frame
+// waits to draw it (the page notes those), rather than a load in the background.
+bool webResourcePending(const std::string& path, bool toDraw);
+// The page's loop (Director::run): stops its steps for up to `seconds`, or until woken by input
+// (an SDL event), handed-over work or a call of wakeWebLoop.
+void sleepWebLoop(double seconds);
+void wakeWebLoop();
+// Runs `work` between two steps of the page's loop: soon, or once the page has the resource.
+void webLater(std::function<void()> work);
+void webWhenArrived(const std::string& path, std::function<void()> work);
 #else
 inline void syncPersistentFiles() {}
 #endif

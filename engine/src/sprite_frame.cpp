@@ -45,6 +45,11 @@ SpriteFrame::~SpriteFrame() {
 
 Texture2D* SpriteFrame::getTexture() {
   if (!texture_ && !textureLoadFailed_ && !textureFile_.empty()) {
+#ifdef __EMSCRIPTEN__
+    // The page fetches most sheets after the first table: until this one is there the frame draws
+    // nothing, and it is looked for again at a later frame.
+    if (webResourcePending(textureFile_, true)) return nullptr;
+#endif
     Texture2D* t = TextureCache::getInstance()->addImage(textureFile_);
     if (t) {
       setTexture(t);

@@ -310,6 +310,16 @@ void TextureCache::addImageAsync(const std::string& path, const std::function<vo
     std::lock_guard<std::mutex> lock(async_->mutex);
     async_->scheduler = scheduler;
   }
+#ifdef __EMSCRIPTEN__
+  // The page may still be fetching the file: the request is made again once it has arrived.
+  if (webResourcePending(path, false)) {
+    std::shared_ptr<AsyncState> state = async_;
+    webWhenArrived(path, [state, path, callback, this] {
+      if (state->scheduler) addImageAsync(path, callback);
+    });
+    return;
+  }
+#endif
   std::string full = resolveImagePath(path);
   auto cached = textures_.find(full.empty() ? path : full);
   if (cached != textures_.end() || full.empty()) {
@@ -347,8 +357,8 @@ void TextureCache::addImageAsync(const std::string& path, const std::function<vo
     });
   };
 #ifdef __EMSCRIPTEN__
-  // The page has no threads: decoded now, handed over at the next frame all the same.
-  load();
+  // The page has no threads: decoded between two steps, after the frame that asked has been drawn.
+  webLater(load);
 #else
   std::thread(load).detach();
 #endif

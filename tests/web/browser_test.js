@@ -1,7 +1,9 @@
 #!/usr/bin/env node
 // Plays the page in headless Chromium over the DevTools protocol, against build/web served on loopback:
-// the first table is drawn, a card dragged with real mouse events makes a move, the game and the
-// statistics survive a reload, the menu opens and picks a game, a portrait window rebuilds the table.
+// the first table is drawn from the files fetched first, a card dragged with real mouse events makes a
+// move, the game, the statistics and the wallpaper survive a reload, a portrait window rebuilds the
+// table, offline a new player gets the built-in deal, the menu opens and picks a game. It prints the
+// page weight, the time to the first table and the idle load (reported, not checked).
 // Usage: node tests/web/browser_test.js [PAGE_DIR] [--shots DIR]
 'use strict';
 const { spawn } = require('child_process');
@@ -10,7 +12,7 @@ const http = require('http');
 const os = require('os');
 const path = require('path');
 const zlib = require('zlib');
-const WebSocket = require(path.join(__dirname, '../../web/node_modules/ws'));
+const WebSocket = require('ws');  // Debian's node-ws (scripts/web.sh test installs it)
 
 const args = process.argv.slice(2);
 const pageDir = path.resolve(args.find((a) => !a.startsWith('--')) || path.join(__dirname, '../../build/web'));
@@ -98,9 +100,12 @@ class Cdp {
   }
 }
 
+// What every page printed on its console.
+const allLogs = [];
+
 // One tab with a flat session: every call below goes to it.
-async function openPage(cdp) {
-  const { targetId } = await cdp.send('Target.createTarget', { url: 'about:blank' });
+async function openPage(cdp, browserContextId) {
+  const { targetId } = await cdp.send('Target.createTarget', { url: 'about:blank', ...(browserContextId ? { browserContextId } : {}) });
   const { sessionId } = await cdp.send('Target.attachToTarget', { targetId, flatten: true });
   const page = {
     call: (m, p) => cdp.send(m, p, sessionId),
@@ -114,7 +119,9 @@ async function openPage(cdp) {
   await page.call('Page.enable');
   await page.call('Runtime.enable');
   cdp.listeners.push((msg) => {
-    if (msg.sessionId !== sessionId || !process.env.TARROW_WEB_VERBOSE) return;
+    if (msg.sessionId !== sessionId) return;
+    if (msg.method === 'Runtime.consoleAPICalled') allLogs.push(msg.params.args.map((a) => a.value).join(' '));
+    if (!process.env.TARROW_WEB_VERBOSE) return;
     if (msg.method === 'Runtime.consoleAPICalled') console.log('  page: ' + msg.params.args.map((a) => a.value).join(' '));
     if (msg.method === 'Runtime.exceptionThrown') console.log('  page exception: ' + ((msg.params.exceptionDetails.exception || {}).description || JSON.stringify(msg.params.exceptionDetails)).slice(0, 3000));
   });
@@ -203,6 +210,35 @@ async function mouseDrag(page, height, from, to) {
   await sleep(400);
 }
 
+// The share of light, paper-coloured pixels in a card's rectangle (sampled on a grid inside its edges).
+function lightShare(image, c, height) {
+  let light = 0, all = 0;
+  for (let i = 1; i < 10; i++) {
+    for (let j = 1; j < 10; j++) {
+      const x = Math.round(c.x + (c.w * i) / 10), y = Math.round(height - (c.y + (c.h * j) / 10));
+      if (x < 0 || y < 0 || x >= image.width || y >= image.height) continue;
+      const p = image.pixel(x, y);
+      all++;
+      if (p[0] > 200 && p[1] > 200 && p[2] > 190) light++;
+    }
+  }
+  return all ? light / all : 0;
+}
+
+// A finger's drag: touch start, moves in steps, end (table points, y from the bottom).
+async function touchDrag(page, height, from, to) {
+  const send = (type, p) => page.call('Input.dispatchTouchEvent',
+    { type, touchPoints: p ? [{ x: p.x, y: height - p.y }] : [] });
+  await send('touchStart', from);
+  await sleep(30);
+  for (let i = 1; i <= 12; i++) {
+    await send('touchMove', { x: from.x + (to.x - from.x) * i / 12, y: from.y + (to.y - from.y) * i / 12 });
+    await sleep(16);
+  }
+  await send('touchEnd', null);
+  await sleep(400);
+}
+
 const centre = (c) => ({ x: c.x + c.w / 2, y: c.y + c.h * 0.75 });
 
 async function loadPage(page, url) {
@@ -212,79 +248,216 @@ async function loadPage(page, url) {
   return Date.now() - t0;
 }
 
+// The store's last flush has reached IndexedDB (engine/src/web_platform.cpp counts the copies).
+const stored = "Module.tarrowSync && !Module.tarrowSync.running && !Module.tarrowSync.again && Module.tarrowSync.count > 0";
+
+// Gzipped bytes of the page's files: what comes before the first table, and everything.
+function pageWeight() {
+  const gz = (file) => zlib.gzipSync(fs.readFileSync(path.join(pageDir, file))).length;
+  const list = (name) => fs.readFileSync(path.join(pageDir, name), 'utf8').split('\n').filter((l) => l.trim());
+  const shell = ['index.html', 'loader.js', 'tarrow-solitaire.js', 'tarrow-solitaire.wasm', 'resources-first.txt',
+    'resources-later.txt'].reduce((n, f) => n + gz(f), 0);
+  const first = list('resources-first.txt').reduce((n, f) => n + gz('resources/' + f), 0);
+  const later = list('resources-later.txt').reduce((n, f) => n + gz('resources/' + f), 0);
+  return { wasm: gz('tarrow-solitaire.wasm'), shell, first, later };
+}
+
+const mb = (n) => (n / 1e6).toFixed(2) + ' MB';
+
 async function main() {
   const server = await startServer();
-  const url = 'http://127.0.0.1:' + server.address().port + '/';
+  const base = 'http://127.0.0.1:' + server.address().port + '/';
+  // No challenge server answers on port 9: the page plays offline.
+  const url = base + '?server=http://127.0.0.1:9';
   const W = 1280, H = 800;
   const chrome = await launchChromium(W, H);
   const cdp = await Cdp.connect(chrome.wsUrl);
   try {
+    const weight = pageWeight();
+    console.log('page weight (gzipped): ' + mb(weight.shell + weight.first) + ' before the first table (program ' +
+      mb(weight.wasm) + ' wasm, ' + mb(weight.shell) + ' with the page and script; resources ' + mb(weight.first) +
+      '), ' + mb(weight.later) + ' fetched afterwards, ' + mb(weight.shell + weight.first + weight.later) + ' in all');
+
     const page = await openPage(cdp);
     await page.call('Emulation.setDeviceMetricsOverride', { width: W, height: H, deviceScaleFactor: 1, mobile: false });
     const ms = await loadPage(page, url);
-    console.log('time to the first table: ' + ms + ' ms (navigation to a table the script hook reads)');
+    console.log('time to the first table: ' + ms + ' ms from navigation (' +
+      Math.round(await page.eval('window.tarrowStartupMs')) + ' ms from the page script to the loop)');
+
+    // The first table was drawn from the files fetched before the program started.
+    const res = (await page.eval('tarrowResources')).atStart;
+    const firstFiles = new Set(fs.readFileSync(path.join(pageDir, 'resources-first.txt'), 'utf8').split('\n'));
+    const outside = res.opened.filter((f) => !firstFiles.has(f));
+    check(res.opened.length > 0 && outside.length === 0 && res.missed.length === 0,
+      'the first table needed only the first files (' + res.opened.length + ' opened' +
+      (outside.length ? '; also ' + outside.join(', ') : '') + (res.missed.length ? '; waited for ' + res.missed.join(', ') : '') + ')');
     await page.script('frames 10');
 
     // The first table: face-up cards show their light faces where the table says they are.
     const cards = parseCards(await page.script('print cards'));
     check(cards.length >= 20, 'the first table lists its cards (' + cards.length + ')');
     const shot = await screenshot(page, 'first-table-landscape');
-    const faceUp = cards.filter((c) => c.faceUp && c.frame !== 'none');
-    let light = 0;
-    for (const c of faceUp) {
-      const p = shot.image.pixel(Math.round(c.x + c.w / 2), Math.round(H - (c.y + c.h * 0.5)));
-      if (p[0] > 180 && p[1] > 180 && p[2] > 160) light++;
-    }
-    check(faceUp.length > 0 && light >= Math.ceil(faceUp.length * 0.6),
-      'face-up cards are drawn as card faces (' + light + ' of ' + faceUp.length + ' light) in ' + shot.file);
+    // The top card of each holder is seen whole; a face is mostly light paper, a back is not.
+    const topsOf = (list) => {
+      const tops = new Map();
+      for (const c of list) tops.set(c.holder, c);
+      return [...tops.values()].filter((c) => c.frame !== 'none');
+    };
+    const drawnAsCards = (image, list, height) => {
+      const tops = topsOf(list);
+      const up = tops.filter((c) => c.faceUp), down = tops.filter((c) => !c.faceUp);
+      const faces = up.filter((c) => lightShare(image, c, height) > 0.5).length;
+      const backs = down.filter((c) => lightShare(image, c, height) < 0.5).length;
+      return { ok: up.length > 0 && faces === up.length && backs === down.length,
+        text: faces + ' of ' + up.length + ' faces mostly light, ' + backs + ' of ' + down.length + ' backs not' };
+    };
+    const drawn = drawnAsCards(shot.image, cards, H);
+    check(drawn.ok, 'the cards are drawn as faces and backs (' + drawn.text + ') in ' + shot.file);
     const table = shot.image.pixel(5, Math.round(H / 2));
     check(!(table[0] > 180 && table[1] > 180 && table[2] > 160), 'the table around the cards is not card-coloured ' + table);
 
-    // A card dragged with mouse events makes a move: each top face-up card onto each other holder's top.
-    const movesBefore = parseInt(await page.script('print moves'), 10);
-    const tops = new Map();
-    for (const c of cards) tops.set(c.holder, c);
-    const candidates = [...tops.values()].filter((c) => c.faceUp);
-    let moved = false;
-    for (const from of candidates) {
-      for (const to of tops.values()) {
-        if (to.holder === from.holder) continue;
-        await mouseDrag(page, H, centre(from), centre(to));
-        if (parseInt(await page.script('print moves'), 10) > movesBefore) { moved = true; break; }
+    // A card dragged with mouse events makes a move, then one dragged by a finger: each top face-up
+    // card is tried onto each other holder's top card until the move count goes up.
+    const dragSomeCard = async (drag) => {
+      const before = parseInt(await page.script('print moves'), 10);
+      const tops = topsOf(parseCards(await page.script('print cards')));
+      for (const from of tops.filter((c) => c.faceUp)) {
+        for (const to of tops) {
+          if (to.holder === from.holder) continue;
+          await drag(page, H, centre(from), centre(to));
+          const after = parseInt(await page.script('print moves'), 10);
+          if (after > before) return before + ' -> ' + after;
+        }
       }
-      if (moved) break;
+      return null;
+    };
+    const byMouse = await dragSomeCard(mouseDrag);
+    check(byMouse !== null, 'a card dragged with the mouse made a move (moves ' + byMouse + ')');
+    const byTouch = await dragSomeCard(touchDrag);
+    check(byTouch !== null, 'a card dragged by touch made a move (moves ' + byTouch + ')');
+    await page.script('frames 30');
+    await screenshot(page, 'mid-game-landscape');
+
+    // The later files arrive while the game plays, and none was wanted before it was there.
+    await waitFor(page, 'tarrowResources.pending === 0', 60000, 'the later resources');
+    const later = await page.eval('tarrowResources');
+    check(later.failed.length === 0 && later.early.length === 0,
+      'the later resources arrived (' + Math.round(later.laterMs) + ' ms after the page script started)' +
+      (later.early.length ? '; opened before they came: ' + later.early.join(', ') : ''));
+
+    // The animated wallpaper moves once its other sheets have arrived: two looks differ off the cards.
+    const onTable = (list, x, y, height) => list.some((c) => x >= c.x && x <= c.x + c.w && height - y >= c.y && height - y <= c.y + c.h);
+    const nowCards = parseCards(await page.script('print cards'));
+    const lookA = await screenshot(page, 'wallpaper-a');
+    await sleep(700);
+    const lookB = await screenshot(page, 'wallpaper-b');
+    let changed = 0, looked = 0;
+    for (let x = 10; x < W; x += 20) {
+      for (let y = 10; y < H - 100; y += 20) {
+        if (onTable(nowCards, x, y, H)) continue;
+        const a = lookA.image.pixel(x, y), b = lookB.image.pixel(x, y);
+        looked++;
+        if (Math.abs(a[0] - b[0]) + Math.abs(a[1] - b[1]) + Math.abs(a[2] - b[2]) > 12) changed++;
+      }
     }
-    check(moved, 'a card dragged with the mouse made a move (moves ' + movesBefore + ' -> ' +
-      (await page.script('print moves')).trim() + ')');
-    await screenshot(page, 'after-drag-landscape');
+    check(changed > 20, 'the animated wallpaper moves (' + changed + ' of ' + looked + ' table points changed in 0.7 s)');
+
+    // Idle: nothing moves but the animated wallpaper; the browser's busy time per second of wall time.
+    await page.call('Performance.enable');
+    const busy = async () => (await page.call('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value;
+    const b0 = await busy(), t0 = Date.now();
+    await sleep(5000);
+    const idle = (await busy() - b0) / ((Date.now() - t0) / 1000);
+    console.log('idle: the page kept the browser busy ' + (idle * 100).toFixed(1) + '% of the time over 5 s (animated wallpaper)');
+    // With a still wallpaper nothing changes at all.
+    const still = await page.script('menu\nframes 10\nwidget customizeButton\nframes 10\nselect 3\nframes 5\nwidget okayButton\nframes 30\nprint wallpaper');
+    await sleep(1000);
+    const b1 = await busy(), t1 = Date.now();
+    await sleep(5000);
+    const idleStill = (await busy() - b1) / ((Date.now() - t1) / 1000);
+    console.log('idle: ' + (idleStill * 100).toFixed(1) + '% with the still wallpaper ' + still.trim());
 
     // The game and the statistics survive a reload.
     const stateBefore = (await page.script('print state')).trim();
     const statsBefore = (await page.script('print stats')).trim();
-    await sleep(1500);  // the store's write reaches IndexedDB
+    await waitFor(page, stored, 10000, 'the store copied to IndexedDB');
     await loadPage(page, url);
     await page.script('frames 5');
     const stateAfter = (await page.script('print state')).trim();
     const statsAfter = (await page.script('print stats')).trim();
     check(stateAfter === stateBefore && stateAfter.length > 0, 'the game in play survives a reload');
-    check(statsAfter === statsBefore && /^starts \d+/.test(statsAfter), 'the statistics survive a reload (' + statsAfter + ')');
-
-    // The menu opens, and a game is picked.
-    const gameBefore = (await page.script('print game')).trim();
-    const menuOut = await page.script('menu\nframes 30\nprint menu');
-    check(menuOut.trim().length > 0 && !menuOut.includes('!\n'), 'the menu opens: ' + menuOut.trim().split('\n')[0]);
-    const picked = await page.script('game 2\nframes 30\nprint game');
-    check(picked.trim() !== gameBefore && !picked.includes('!\n'), 'a game is picked (' + gameBefore + ' -> ' + picked.trim() + ')');
+    check(statsAfter === statsBefore && /^starts [1-9]/.test(statsAfter), 'the statistics survive a reload (' + statsAfter + ')');
+    // The chosen wallpaper comes back too; its sheet is one of the later files, drawn once it is there.
+    check((await page.script('print wallpaper')).trim() === still.trim(), 'the chosen wallpaper survives a reload');
+    await waitFor(page, 'tarrowResources.pending === 0', 60000, 'the later resources');
+    await page.script('frames 5');
+    const back = await screenshot(page, 'reloaded');
+    const reloaded = parseCards(await page.script('print cards'));
+    let black = 0, seen = 0;
+    for (let x = 10; x < W; x += 40) {
+      for (let y = 10; y < H - 100; y += 40) {
+        if (onTable(reloaded, x, y, H)) continue;
+        const p = back.image.pixel(x, y);
+        seen++;
+        if (p[0] + p[1] + p[2] < 10) black++;
+      }
+    }
+    check(seen > 50 && black < seen * 0.2, 'the wallpaper is drawn after the reload (' + black + ' of ' + seen + ' table points black)');
 
     // Portrait: the window turned upright rebuilds the table in the new shape.
+    const wide = parseCards(await page.script('print cards'));
     await page.call('Emulation.setDeviceMetricsOverride', { width: 450, height: 800, deviceScaleFactor: 1, mobile: false });
     await sleep(800);
     await page.script('frames 10');
-    const tall = parseCards(await page.script('print cards'));
+    const tallText = await page.script('print cards');
+    const tall = parseCards(tallText);
     const right = Math.max(...tall.map((c) => c.x + c.w));
-    check(tall.length > 0 && right <= 451, 'the portrait table fits 450 points across (right edge ' + right + ')');
-    await screenshot(page, 'portrait');
+    const bar = /bar (\S+) (\S+) (\S+) (\S+)/.exec(tallText);
+    check(tall.length === wide.length && right <= 451 && tall[0].x !== wide[0].x,
+      'the portrait table is laid out anew and fits 450 points across (right edge ' + right + ')');
+    // The bar spans the window (it may reach a point past each edge).
+    check(bar && Math.abs(+bar[3] - 450) <= 4 && +bar[1] >= -2, 'the menu bar spans the portrait window (' +
+      (bar ? bar.slice(1).join(' ') : 'none') + ')');
+    const tallShot = await screenshot(page, 'mid-game-portrait');
+    const tallDrawn = drawnAsCards(tallShot.image, tall, 800);
+    check(tallDrawn.ok, 'the portrait table is drawn (' + tallDrawn.text + ') in ' + tallShot.file);
+    await page.call('Emulation.setDeviceMetricsOverride', { width: W, height: H, deviceScaleFactor: 1, mobile: false });
+    await sleep(800);
 
+    // Offline, two new players get the same first Freecell: the built-in deal, not a shuffle.
+    const deals = [];
+    for (let i = 0; i < 2; i++) {
+      const { browserContextId } = await cdp.send('Target.createBrowserContext');
+      const fresh = await openPage(cdp, browserContextId);
+      await fresh.call('Emulation.setDeviceMetricsOverride', { width: W, height: H, deviceScaleFactor: 1, mobile: false });
+      await loadPage(fresh, url);
+      await sleep(1000);  // the refused requests come back
+      deals.push({ badge: (await fresh.script('print badge')).trim(), state: (await fresh.script('game 3\nframes 5\nprint state')).trim() });
+      await cdp.send('Target.disposeBrowserContext', { browserContextId });
+    }
+    check(deals.every((d) => d.badge === 'hidden'), 'offline: no challenge is offered (' + deals.map((d) => d.badge) + ')');
+    check(deals[0].state.length > 100 && deals[0].state === deals[1].state, 'offline: two new players are dealt the same built-in Freecell');
+
+    // The menu opens, and a game is picked in it (a new player: no game in progress to ask about).
+    const { browserContextId } = await cdp.send('Target.createBrowserContext');
+    const player = await openPage(cdp, browserContextId);
+    await player.call('Emulation.setDeviceMetricsOverride', { width: W, height: H, deviceScaleFactor: 1, mobile: false });
+    await loadPage(player, url);
+    const gameBefore = (await player.script('print game')).trim();
+    const menuOut = await player.script('menu\nframes 30\nprint menu');
+    check(menuOut.includes('Beleaguered Castle') && !menuOut.includes('!\n'), 'the menu opens: ' + menuOut.trim().slice(0, 60) + '...');
+    await waitFor(player, 'tarrowResources.pending === 0', 60000, 'the later resources');
+    await player.script('frames 5');
+    await screenshot(player, 'menu');
+    const picked = (await player.script('select 3\nframes 10\nwidget playButton\nframes 40\nprint game')).trim();
+    check(picked !== gameBefore && /^\d+$/.test(picked), 'the menu\'s fourth row is played (game ' + gameBefore + ' -> ' + picked + ')');
+    await screenshot(player, 'picked');
+    await cdp.send('Target.disposeBrowserContext', { browserContextId });
+
+    // No picture was missing or undecodable on the way (a file asked for under a name the page did
+    // not know as still coming would be).
+    const pictures = allLogs.filter((l) => /image file|sprite sheet|could not be/.test(l));
+    check(pictures.length === 0, 'the pages reported no missing picture' + (pictures.length ? ': ' + [...new Set(pictures)].join('; ') : ''));
     console.log('screenshots in ' + shotsDir);
   } finally {
     cdp.ws.close();
