@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <queue>
+#include <unordered_map>
 
 #include "solver/visited.h"
 
@@ -237,12 +238,89 @@ std::vector<Move> expanded(const Family& family, const Position& start, const st
   return out;
 }
 
+// The key of the exact position (holders in number order, nothing sorted): a shortcut must land on the
+// very position the rest of the solution starts from, since its moves name holders.
+std::uint64_t exactKey(const Position& p) {
+  std::uint64_t key = mix(0x3c6ef372u, static_cast<std::uint64_t>(p.redealsLeft + 2));
+  for (int c : p.counters) key = mix(key, static_cast<std::uint64_t>(c));
+  for (const Pile& pile : p.piles) key = mix(key, hashPile(pile));
+  return key;
+}
+
+bool wins(const Family& family, const Position& start, const std::vector<Move>& moves) {
+  Position p = start;
+  for (const Move& m : moves) family.apply(p, m);
+  return family.won(p);
+}
+
+// One pass over a solution: from each position on it, the one move that reaches the latest position
+// further on (or a won one) replaces the moves in between. A search that wanders (depth-first in a
+// large space) leaves long detours that this cuts out. `budget` counts the moves tried.
+std::vector<Move> shortcutPass(const Family& family, const Position& start, const std::vector<Move>& moves,
+                               std::uint64_t& budget) {
+  const std::size_t n = moves.size();
+  std::unordered_map<std::uint64_t, std::size_t> last;
+  last.reserve(n + 1);
+  Position p = start;
+  last[exactKey(p)] = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    family.apply(p, moves[i]);
+    last[exactKey(p)] = i + 1;
+  }
+  std::vector<Move> out;
+  p = start;
+  MoveList options;
+  std::size_t i = 0;
+  while (i < n) {
+    std::size_t reach = i + 1;
+    Move step = moves[i];
+    if (budget > 0) {
+      options.clear();
+      family.searchMoves(p, options);
+      for (const Move& m : options) {
+        if (budget > 0) --budget;
+        const Undo u = family.apply(p, m);
+        const bool won = family.won(p);
+        const auto it = won ? last.end() : last.find(exactKey(p));
+        family.undo(p, m, u);
+        if (won) {
+          reach = n;
+          step = m;
+          break;
+        }
+        if (it != last.end() && it->second > reach) {
+          reach = it->second;
+          step = m;
+        }
+      }
+    }
+    family.apply(p, step);
+    out.push_back(step);
+    i = reach;
+  }
+  return out;
+}
+
+// The solution with its detours cut out, as long as a pass still shortens it and the work stays
+// bounded; the original when the shorter one would not win (a key collision, in principle).
+std::vector<Move> shortened(const Family& family, const Position& start, std::vector<Move> moves) {
+  constexpr int kPasses = 4;
+  constexpr std::uint64_t kMovesTried = 40'000'000;
+  std::uint64_t budget = kMovesTried;
+  for (int pass = 0; pass < kPasses && budget > 0; ++pass) {
+    std::vector<Move> shorter = shortcutPass(family, start, moves, budget);
+    if (shorter.size() >= moves.size() || !wins(family, start, shorter)) break;
+    moves = std::move(shorter);
+  }
+  return moves;
+}
+
 }  // namespace
 
 Result solve(const Family& family, const Position& start, const Limits& limits) {
   Result r = family.style() == SearchStyle::kBestFirst ? bestFirst(family, start, limits)
                                                        : depthFirst(family, start, limits);
-  if (r.verdict == Verdict::kWon) r.solution = expanded(family, start, r.solution);
+  if (r.verdict == Verdict::kWon) r.solution = expanded(family, start, shortened(family, start, r.solution));
   if (r.verdict == Verdict::kLost && !family.lossIsProof()) r.verdict = Verdict::kGaveUp;
   return r;
 }
