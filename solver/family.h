@@ -27,6 +27,9 @@ enum class SearchStyle : std::uint8_t {
   kDepthFirst,
   // Best-first on `score`: finds wins in huge spaces; exhausting it still proves loss.
   kBestFirst,
+  // Beam search on `score`, layer by layer, widened when a beam runs dry: for spaces too large even for
+  // best-first. It proves loss only when no layer was ever cut to the beam's width.
+  kBeam,
 };
 
 class Family {

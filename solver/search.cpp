@@ -227,6 +227,105 @@ Result bestFirst(const Family& family, const Position& start, const Limits& limi
   return finish(result.verdict == Verdict::kGaveUp ? Verdict::kGaveUp : Verdict::kLost);
 }
 
+// Beam search: each layer keeps the `width` best of the new positions its moves reach, by the family's
+// score; a beam that runs dry starts again four times wider. Positions cut from a beam stay in the
+// visited set, so a later layer does not reach them again (this is what keeps the layers small).
+Result beam(const Family& family, const Position& start, const Limits& limits) {
+  constexpr std::size_t kFirstWidth = 128;
+  constexpr std::uint32_t kRoot = 0xffffffffu;
+  const Clock::time_point t0 = Clock::now();
+  Result result;
+  if (family.won(start)) {
+    result.verdict = Verdict::kWon;
+    return result;
+  }
+  struct Step {
+    std::uint32_t parent;
+    Move move;
+  };
+  struct Candidate {
+    long long key;
+    std::uint32_t order;
+    std::uint32_t from;
+    Move move;
+  };
+  struct Entry {
+    Position position;
+    std::uint32_t step;
+  };
+  std::vector<Step> steps;
+  std::vector<Entry> layer;
+  std::vector<Entry> next;
+  std::vector<Candidate> candidates;
+  MoveList moves;
+  auto bytes = [&](const VisitedSet& visited) {
+    const std::size_t entry = sizeof(Entry) + start.piles.size() * sizeof(Pile);
+    return visited.bytes() + steps.capacity() * sizeof(Step) + candidates.capacity() * sizeof(Candidate) +
+           (layer.capacity() + next.capacity()) * entry;
+  };
+  auto finish = [&](Verdict v) {
+    result.verdict = v;
+    result.seconds = since(t0);
+    return result;
+  };
+  for (std::size_t width = kFirstWidth;; width *= 4) {
+    VisitedSet visited(limits.memoryBytes / 2);
+    visited.insert(family.hash(start));
+    steps.clear();
+    layer.clear();
+    layer.push_back(Entry{start, kRoot});
+    bool cut = false;
+    while (!layer.empty()) {
+      candidates.clear();
+      for (std::size_t k = 0; k < layer.size(); ++k) {
+        Position& p = layer[k].position;
+        const std::uint32_t at = layer[k].step;
+        const Move* previous = at == kRoot ? nullptr : &steps[at].move;
+        movesToTry(family, p, previous, moves);
+        for (const Move& m : moves) {
+          const Undo u = family.apply(p, m);
+          ++result.nodes;
+          if (family.won(p)) {
+            for (std::uint32_t s = at; s != kRoot; s = steps[s].parent)
+              result.solution.push_back(steps[s].move);
+            std::reverse(result.solution.begin(), result.solution.end());
+            result.solution.push_back(m);
+            result.peakBytes = std::max(result.peakBytes, bytes(visited));
+            return finish(Verdict::kWon);
+          }
+          const VisitedSet::Insert seen = visited.insert(family.hash(p));
+          if (seen == VisitedSet::Insert::kNew)
+            candidates.push_back(Candidate{family.score(p), static_cast<std::uint32_t>(candidates.size()),
+                                           static_cast<std::uint32_t>(k), m});
+          family.undo(p, m, u);
+          if (seen == VisitedSet::Insert::kFull) return finish(Verdict::kGaveUp);
+        }
+        if (result.nodes >= limits.nodes) return finish(Verdict::kGaveUp);
+      }
+      result.peakBytes = std::max(result.peakBytes, bytes(visited));
+      if (since(t0) >= limits.seconds || bytes(visited) > limits.memoryBytes) return finish(Verdict::kGaveUp);
+      if (candidates.size() > width) {
+        cut = true;
+        auto better = [](const Candidate& a, const Candidate& b) {
+          return a.key != b.key ? a.key > b.key : a.order < b.order;
+        };
+        std::nth_element(candidates.begin(), candidates.begin() + static_cast<std::ptrdiff_t>(width),
+                         candidates.end(), better);
+        candidates.resize(width);
+        std::sort(candidates.begin(), candidates.end(), better);
+      }
+      next.clear();
+      for (const Candidate& c : candidates) {
+        steps.push_back(Step{layer[c.from].step, c.move});
+        next.push_back(Entry{layer[c.from].position, static_cast<std::uint32_t>(steps.size() - 1)});
+        family.apply(next.back().position, c.move);
+      }
+      layer.swap(next);
+    }
+    if (!cut) return finish(Verdict::kLost);
+  }
+}
+
 // The solution in the game's own moves: every joined move split up, from the start position on.
 std::vector<Move> expanded(const Family& family, const Position& start, const std::vector<Move>& moves) {
   std::vector<Move> out;
@@ -318,8 +417,18 @@ std::vector<Move> shortened(const Family& family, const Position& start, std::ve
 }  // namespace
 
 Result solve(const Family& family, const Position& start, const Limits& limits) {
-  Result r = family.style() == SearchStyle::kBestFirst ? bestFirst(family, start, limits)
-                                                       : depthFirst(family, start, limits);
+  Result r;
+  switch (family.style()) {
+    case SearchStyle::kBestFirst:
+      r = bestFirst(family, start, limits);
+      break;
+    case SearchStyle::kBeam:
+      r = beam(family, start, limits);
+      break;
+    case SearchStyle::kDepthFirst:
+      r = depthFirst(family, start, limits);
+      break;
+  }
   if (r.verdict == Verdict::kWon) r.solution = expanded(family, start, shortened(family, start, r.solution));
   if (r.verdict == Verdict::kLost && !family.lossIsProof()) r.verdict = Verdict::kGaveUp;
   return r;

@@ -287,6 +287,8 @@ class KlondikeRules : public Family {
     // In suit, only the card below could be built on it, and that one is home already (with one pack).
     if (r <= 2 || (inSuit_ && foundations_.size() <= 4)) return true;
     const int s = suitOf(card);
+    // In suit with two packs, only the other copy of the card below could be built on it.
+    if (inSuit_) return homeRank(p, s) >= r - 1;
     for (int other = 0; other < 4; ++other) {
       // Its own suit counts too with two packs: the other copy of the card two below.
       if (other == s && foundations_.size() <= 4) continue;

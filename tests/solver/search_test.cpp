@@ -6,8 +6,20 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
+
 #include "solver/family.h"
 #include "tests/solver/klondike_table.h"
+
+namespace solver {
+// The style's name in test listings (the default would be a byte dump).
+void PrintTo(SearchStyle style, std::ostream* os) {
+  *os << (style == SearchStyle::kDepthFirst  ? "depth-first"
+          : style == SearchStyle::kBestFirst ? "best-first"
+                                             : "beam");
+}
+}  // namespace solver
 
 namespace {
 
@@ -107,9 +119,22 @@ TEST_P(SearchStyles, LimitsMakeItGiveUpNotLose) {
             solver::Verdict::kGaveUp);
 }
 
-INSTANTIATE_TEST_SUITE_P(Both, SearchStyles,
-                         ::testing::Values(solver::SearchStyle::kDepthFirst,
-                                           solver::SearchStyle::kBestFirst));
+std::string styleName(const ::testing::TestParamInfo<solver::SearchStyle>& info) {
+  switch (info.param) {
+    case solver::SearchStyle::kDepthFirst:
+      return "DepthFirst";
+    case solver::SearchStyle::kBestFirst:
+      return "BestFirst";
+    case solver::SearchStyle::kBeam:
+      return "Beam";
+  }
+  return "Style" + std::to_string(static_cast<int>(info.param));
+}
+
+INSTANTIATE_TEST_SUITE_P(Every, SearchStyles,
+                         ::testing::Values(solver::SearchStyle::kDepthFirst, solver::SearchStyle::kBestFirst,
+                                           solver::SearchStyle::kBeam),
+                         styleName);
 
 // Suit 1 in six columns of a face-down low card under a face-up high one (ace under king, two under
 // queen...), and its seven alone in the last column or in the stock.
