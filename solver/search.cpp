@@ -25,6 +25,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr std::uint64_t kClockEvery = 1024;
+// The nodes best-first has before a beam takes over (kBestFirstThenBeam).
+constexpr std::uint64_t kBestFirstTry = 20'000;
 // The visited set may take this share of the memory bound; the rest is for the stack or the open list.
 constexpr std::size_t kVisitedShareNum = 3;
 constexpr std::size_t kVisitedShareDen = 4;
@@ -43,8 +45,8 @@ void movesToTry(const Family& family, const Position& p, const Move* previous, M
   }
   family.searchMoves(p, out);
   std::erase_if(out, [&](const Move& m) { return family.prune(p, m, previous); });
-  std::vector<std::pair<int, Move>> ranked;
-  ranked.reserve(out.size());
+  thread_local std::vector<std::pair<int, Move>> ranked;
+  ranked.clear();
   for (const Move& m : out) ranked.emplace_back(family.priority(p, m), m);
   std::stable_sort(ranked.begin(), ranked.end(),
                    [](const auto& a, const auto& b) { return a.first > b.first; });
@@ -68,10 +70,11 @@ Result depthFirst(const Family& family, const Position& start, const Limits& lim
     return result;
   }
   visited.insert(family.hash(p));
-  std::vector<Frame> stack;
+  // Frames are kept when the search backs up, so that a deeper one reuses its move list's room.
+  std::vector<Frame> stack(1);
   stack.reserve(256);
-  stack.emplace_back();
-  movesToTry(family, p, nullptr, stack.back().moves);
+  std::size_t depth = 1;
+  movesToTry(family, p, nullptr, stack[0].moves);
   std::size_t stackBytes = 0;
   auto finish = [&](Verdict v) {
     result.verdict = v;
@@ -79,12 +82,11 @@ Result depthFirst(const Family& family, const Position& start, const Limits& lim
     result.peakBytes = std::max(result.peakBytes, visited.bytes() + stackBytes);
     return result;
   };
-  while (!stack.empty()) {
-    Frame& top = stack.back();
+  while (depth > 0) {
+    Frame& top = stack[depth - 1];
     if (top.next >= top.moves.size()) {
-      stack.pop_back();
-      if (stack.empty()) break;
-      Frame& parent = stack.back();
+      if (--depth == 0) break;
+      Frame& parent = stack[depth - 1];
       family.undo(p, parent.made, parent.undo);
       continue;
     }
@@ -93,7 +95,7 @@ Result depthFirst(const Family& family, const Position& start, const Limits& lim
     top.undo = family.apply(p, m);
     ++result.nodes;
     if (family.won(p)) {
-      for (const Frame& f : stack) result.solution.push_back(f.made);
+      for (std::size_t k = 0; k < depth; ++k) result.solution.push_back(stack[k].made);
       return finish(Verdict::kWon);
     }
     if (result.nodes >= limits.nodes) return finish(Verdict::kGaveUp);
@@ -115,8 +117,10 @@ Result depthFirst(const Family& family, const Position& start, const Limits& lim
     }
     // `top` may move when the stack grows.
     const Move previous = m;
-    stack.emplace_back();
-    movesToTry(family, p, &previous, stack.back().moves);
+    if (depth == stack.size()) stack.emplace_back();
+    Frame& next = stack[depth++];
+    next.next = 0;
+    movesToTry(family, p, &previous, next.moves);
   }
   return finish(Verdict::kLost);
 }
@@ -231,7 +235,6 @@ Result bestFirst(const Family& family, const Position& start, const Limits& limi
 // score; a beam that runs dry starts again four times wider. Positions cut from a beam stay in the
 // visited set, so a later layer does not reach them again (this is what keeps the layers small).
 Result beam(const Family& family, const Position& start, const Limits& limits) {
-  constexpr std::size_t kFirstWidth = 128;
   constexpr std::uint32_t kRoot = 0xffffffffu;
   const Clock::time_point t0 = Clock::now();
   Result result;
@@ -268,7 +271,7 @@ Result beam(const Family& family, const Position& start, const Limits& limits) {
     result.seconds = since(t0);
     return result;
   };
-  for (std::size_t width = kFirstWidth;; width *= 4) {
+  for (std::size_t width = std::max<std::size_t>(1, family.beamWidth());; width *= 4) {
     VisitedSet visited(limits.memoryBytes / 2);
     visited.insert(family.hash(start));
     steps.clear();
@@ -425,6 +428,23 @@ Result solve(const Family& family, const Position& start, const Limits& limits) 
     case SearchStyle::kBeam:
       r = beam(family, start, limits);
       break;
+    case SearchStyle::kBestFirstThenBeam: {
+      Limits first = limits;
+      first.nodes = std::min<std::uint64_t>(limits.nodes, kBestFirstTry);
+      r = bestFirst(family, start, first);
+      if (r.verdict != Verdict::kGaveUp || r.nodes >= limits.nodes || r.seconds >= limits.seconds) break;
+      Limits rest = limits;
+      rest.nodes = limits.nodes - r.nodes;
+      rest.seconds = limits.seconds - r.seconds;
+      const std::uint64_t spent = r.nodes;
+      const double took = r.seconds;
+      const std::size_t peak = r.peakBytes;
+      r = beam(family, start, rest);
+      r.nodes += spent;
+      r.seconds += took;
+      r.peakBytes = std::max(r.peakBytes, peak);
+      break;
+    }
     case SearchStyle::kDepthFirst:
       r = depthFirst(family, start, limits);
       break;
