@@ -80,12 +80,9 @@ class FortyThievesFamily final : public WasteRules {
     return s - kInWaste * p.pile(waste_).size;
   }
 
+  // One card at a time: no runs.
   void legalMoves(const Position& p, MoveList& out) const override {
-    if (!p.pile(waste_).empty()) cardTo(p, waste_, out);
-    for (int f : foundations_)
-      if (!p.pile(f).empty()) cardTo(p, f, out);
-    for (int c : columns_)
-      if (!p.pile(c).empty()) cardTo(p, c, out);
+    topsAndRuns(p, out, [](int, CardByte, CardByte) { return false; });
     stockMoves(p, out);
   }
 
