@@ -236,6 +236,7 @@ Result bestFirst(const Family& family, const Position& start, const Limits& limi
 // visited set, so a later layer does not reach them again (this is what keeps the layers small).
 Result beam(const Family& family, const Position& start, const Limits& limits) {
   constexpr std::uint32_t kRoot = 0xffffffffu;
+  constexpr std::size_t kEntriesPerClock = 64;
   const Clock::time_point t0 = Clock::now();
   Result result;
   if (family.won(start)) {
@@ -304,6 +305,9 @@ Result beam(const Family& family, const Position& start, const Limits& limits) {
           if (seen == VisitedSet::Insert::kFull) return finish(Verdict::kGaveUp);
         }
         if (result.nodes >= limits.nodes) return finish(Verdict::kGaveUp);
+        // A wide layer takes long: the clock is read within it too.
+        if (k % kEntriesPerClock == kEntriesPerClock - 1 && since(t0) >= limits.seconds)
+          return finish(Verdict::kGaveUp);
       }
       result.peakBytes = std::max(result.peakBytes, bytes(visited));
       if (since(t0) >= limits.seconds || bytes(visited) > limits.memoryBytes) return finish(Verdict::kGaveUp);
