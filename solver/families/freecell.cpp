@@ -159,18 +159,16 @@ class FreecellRules final : public Family {
         s += 25;
         continue;
       }
-      for (int i = 0; i < col.size; ++i) {
+      // From the top down, with the highest rank lying above each card.
+      int highestAbove = 0;
+      for (int i = col.size - 1; i >= 0; --i) {
         const CardByte card = col.at(i);
         const int rel = (rankOf(card) - p.counters[0] + 13) % 13 + 1;
         // The next card of a suit for home: every card on it is in the way.
         if (rel == next[suitOf(card)]) s -= 6 * (col.size - 1 - i);
-        // A card lying on a lower one holds it up.
-        for (int k = i + 1; k < col.size; ++k) {
-          if (rankOf(col.at(k)) > rankOf(card)) {
-            s -= 4;
-            break;
-          }
-        }
+        // A higher card lying on it holds it up.
+        if (highestAbove > rankOf(card)) s -= 4;
+        highestAbove = std::max(highestAbove, rankOf(card));
       }
     }
     return s;
