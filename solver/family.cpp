@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstring>
 
 #include "game/tw_games.h"
 
@@ -61,15 +62,18 @@ std::uint64_t mix(std::uint64_t h, std::uint64_t v) {
 
 std::uint64_t hashPile(const Pile& pile) {
   std::uint64_t h = 0x51ed27u + pile.size;
+  const CardByte* cards = pile.cards.data();
   int i = 0;
-  // Eight card bytes at a time.
+  // Eight card bytes at a time, each word folded in by a multiply and a shift; the size (in the seed)
+  // tells a short last word's zero bytes from cards.
   for (; i + 8 <= pile.size; i += 8) {
     std::uint64_t word = 0;
-    for (int k = 0; k < 8; ++k) word = (word << 8) | pile.at(i + k);
-    h = mix(h, word);
+    std::memcpy(&word, cards + i, sizeof word);
+    h = (h ^ word) * 0xbf58476d1ce4e5b9ull;
+    h ^= h >> 31;
   }
-  std::uint64_t word = 1;
-  for (; i < pile.size; ++i) word = (word << 8) | pile.at(i);
+  std::uint64_t word = 0;
+  std::memcpy(&word, cards + i, static_cast<std::size_t>(pile.size - i));
   return mix(h, word);
 }
 

@@ -27,6 +27,11 @@ enum class SearchStyle : std::uint8_t {
   kDepthFirst,
   // Best-first on `score`: finds wins in huge spaces; exhausting it still proves loss.
   kBestFirst,
+  // Beam search on `score`, layer by layer, widened when a beam runs dry: for spaces too large even for
+  // best-first. It proves loss only when no layer was ever cut to the beam's width.
+  kBeam,
+  // Best-first for a few nodes (most deals are decided by then), then a beam for the rest.
+  kBestFirstThenBeam,
 };
 
 class Family {
@@ -68,6 +73,8 @@ class Family {
   // A guide for best-first search: higher is closer to a win.
   virtual int score(const Position& position) const { return 0; }
   virtual SearchStyle style() const { return SearchStyle::kDepthFirst; }
+  // How many positions a beam keeps per layer at first (it widens fourfold each time it runs dry).
+  virtual std::size_t beamWidth() const { return 128; }
   // True when any arrangement of the deal's cards over the places the deal fills is a deal the game
   // could make (the deal does not look at the cards, as when aces are taken out or a base card chosen):
   // the tool then makes seeded deals by shuffling the cards of one real deal over its places.

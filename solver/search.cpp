@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <queue>
+#include <unordered_map>
 
 #include "solver/visited.h"
 
@@ -24,6 +25,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr std::uint64_t kClockEvery = 1024;
+// The nodes best-first has before a beam takes over (kBestFirstThenBeam).
+constexpr std::uint64_t kBestFirstTry = 20'000;
 // The visited set may take this share of the memory bound; the rest is for the stack or the open list.
 constexpr std::size_t kVisitedShareNum = 3;
 constexpr std::size_t kVisitedShareDen = 4;
@@ -42,8 +45,8 @@ void movesToTry(const Family& family, const Position& p, const Move* previous, M
   }
   family.searchMoves(p, out);
   std::erase_if(out, [&](const Move& m) { return family.prune(p, m, previous); });
-  std::vector<std::pair<int, Move>> ranked;
-  ranked.reserve(out.size());
+  thread_local std::vector<std::pair<int, Move>> ranked;
+  ranked.clear();
   for (const Move& m : out) ranked.emplace_back(family.priority(p, m), m);
   std::stable_sort(ranked.begin(), ranked.end(),
                    [](const auto& a, const auto& b) { return a.first > b.first; });
@@ -67,10 +70,11 @@ Result depthFirst(const Family& family, const Position& start, const Limits& lim
     return result;
   }
   visited.insert(family.hash(p));
-  std::vector<Frame> stack;
+  // Frames are kept when the search backs up, so that a deeper one reuses its move list's room.
+  std::vector<Frame> stack(1);
   stack.reserve(256);
-  stack.emplace_back();
-  movesToTry(family, p, nullptr, stack.back().moves);
+  std::size_t depth = 1;
+  movesToTry(family, p, nullptr, stack[0].moves);
   std::size_t stackBytes = 0;
   auto finish = [&](Verdict v) {
     result.verdict = v;
@@ -78,12 +82,11 @@ Result depthFirst(const Family& family, const Position& start, const Limits& lim
     result.peakBytes = std::max(result.peakBytes, visited.bytes() + stackBytes);
     return result;
   };
-  while (!stack.empty()) {
-    Frame& top = stack.back();
+  while (depth > 0) {
+    Frame& top = stack[depth - 1];
     if (top.next >= top.moves.size()) {
-      stack.pop_back();
-      if (stack.empty()) break;
-      Frame& parent = stack.back();
+      if (--depth == 0) break;
+      Frame& parent = stack[depth - 1];
       family.undo(p, parent.made, parent.undo);
       continue;
     }
@@ -92,7 +95,7 @@ Result depthFirst(const Family& family, const Position& start, const Limits& lim
     top.undo = family.apply(p, m);
     ++result.nodes;
     if (family.won(p)) {
-      for (const Frame& f : stack) result.solution.push_back(f.made);
+      for (std::size_t k = 0; k < depth; ++k) result.solution.push_back(stack[k].made);
       return finish(Verdict::kWon);
     }
     if (result.nodes >= limits.nodes) return finish(Verdict::kGaveUp);
@@ -114,8 +117,10 @@ Result depthFirst(const Family& family, const Position& start, const Limits& lim
     }
     // `top` may move when the stack grows.
     const Move previous = m;
-    stack.emplace_back();
-    movesToTry(family, p, &previous, stack.back().moves);
+    if (depth == stack.size()) stack.emplace_back();
+    Frame& next = stack[depth++];
+    next.next = 0;
+    movesToTry(family, p, &previous, next.moves);
   }
   return finish(Verdict::kLost);
 }
@@ -226,6 +231,108 @@ Result bestFirst(const Family& family, const Position& start, const Limits& limi
   return finish(result.verdict == Verdict::kGaveUp ? Verdict::kGaveUp : Verdict::kLost);
 }
 
+// Beam search: each layer keeps the `width` best of the new positions its moves reach, by the family's
+// score; a beam that runs dry starts again four times wider. Positions cut from a beam stay in the
+// visited set, so a later layer does not reach them again (this is what keeps the layers small).
+Result beam(const Family& family, const Position& start, const Limits& limits) {
+  constexpr std::uint32_t kRoot = 0xffffffffu;
+  constexpr std::size_t kEntriesPerClock = 64;
+  const Clock::time_point t0 = Clock::now();
+  Result result;
+  if (family.won(start)) {
+    result.verdict = Verdict::kWon;
+    return result;
+  }
+  struct Step {
+    std::uint32_t parent;
+    Move move;
+  };
+  struct Candidate {
+    long long key;
+    std::uint32_t order;
+    std::uint32_t from;
+    Move move;
+  };
+  struct Entry {
+    Position position;
+    std::uint32_t step;
+  };
+  std::vector<Step> steps;
+  std::vector<Entry> layer;
+  std::vector<Entry> next;
+  std::vector<Candidate> candidates;
+  MoveList moves;
+  auto bytes = [&](const VisitedSet& visited) {
+    const std::size_t entry = sizeof(Entry) + start.piles.size() * sizeof(Pile);
+    return visited.bytes() + steps.capacity() * sizeof(Step) + candidates.capacity() * sizeof(Candidate) +
+           (layer.capacity() + next.capacity()) * entry;
+  };
+  auto finish = [&](Verdict v) {
+    result.verdict = v;
+    result.seconds = since(t0);
+    return result;
+  };
+  for (std::size_t width = std::max<std::size_t>(1, family.beamWidth());; width *= 4) {
+    VisitedSet visited(limits.memoryBytes / 2);
+    visited.insert(family.hash(start));
+    steps.clear();
+    layer.clear();
+    layer.push_back(Entry{start, kRoot});
+    bool cut = false;
+    while (!layer.empty()) {
+      candidates.clear();
+      for (std::size_t k = 0; k < layer.size(); ++k) {
+        Position& p = layer[k].position;
+        const std::uint32_t at = layer[k].step;
+        const Move* previous = at == kRoot ? nullptr : &steps[at].move;
+        movesToTry(family, p, previous, moves);
+        for (const Move& m : moves) {
+          const Undo u = family.apply(p, m);
+          ++result.nodes;
+          if (family.won(p)) {
+            for (std::uint32_t s = at; s != kRoot; s = steps[s].parent)
+              result.solution.push_back(steps[s].move);
+            std::reverse(result.solution.begin(), result.solution.end());
+            result.solution.push_back(m);
+            result.peakBytes = std::max(result.peakBytes, bytes(visited));
+            return finish(Verdict::kWon);
+          }
+          const VisitedSet::Insert seen = visited.insert(family.hash(p));
+          if (seen == VisitedSet::Insert::kNew)
+            candidates.push_back(Candidate{family.score(p), static_cast<std::uint32_t>(candidates.size()),
+                                           static_cast<std::uint32_t>(k), m});
+          family.undo(p, m, u);
+          if (seen == VisitedSet::Insert::kFull) return finish(Verdict::kGaveUp);
+        }
+        if (result.nodes >= limits.nodes) return finish(Verdict::kGaveUp);
+        // A wide layer takes long: the clock is read within it too.
+        if (k % kEntriesPerClock == kEntriesPerClock - 1 && since(t0) >= limits.seconds)
+          return finish(Verdict::kGaveUp);
+      }
+      result.peakBytes = std::max(result.peakBytes, bytes(visited));
+      if (since(t0) >= limits.seconds || bytes(visited) > limits.memoryBytes) return finish(Verdict::kGaveUp);
+      if (candidates.size() > width) {
+        cut = true;
+        auto better = [](const Candidate& a, const Candidate& b) {
+          return a.key != b.key ? a.key > b.key : a.order < b.order;
+        };
+        std::nth_element(candidates.begin(), candidates.begin() + static_cast<std::ptrdiff_t>(width),
+                         candidates.end(), better);
+        candidates.resize(width);
+        std::sort(candidates.begin(), candidates.end(), better);
+      }
+      next.clear();
+      for (const Candidate& c : candidates) {
+        steps.push_back(Step{layer[c.from].step, c.move});
+        next.push_back(Entry{layer[c.from].position, static_cast<std::uint32_t>(steps.size() - 1)});
+        family.apply(next.back().position, c.move);
+      }
+      layer.swap(next);
+    }
+    if (!cut) return finish(Verdict::kLost);
+  }
+}
+
 // The solution in the game's own moves: every joined move split up, from the start position on.
 std::vector<Move> expanded(const Family& family, const Position& start, const std::vector<Move>& moves) {
   std::vector<Move> out;
@@ -237,12 +344,116 @@ std::vector<Move> expanded(const Family& family, const Position& start, const st
   return out;
 }
 
+// The key of the exact position (holders in number order, nothing sorted): a shortcut must land on the
+// very position the rest of the solution starts from, since its moves name holders.
+std::uint64_t exactKey(const Position& p) {
+  std::uint64_t key = mix(0x3c6ef372u, static_cast<std::uint64_t>(p.redealsLeft + 2));
+  for (int c : p.counters) key = mix(key, static_cast<std::uint64_t>(c));
+  for (const Pile& pile : p.piles) key = mix(key, hashPile(pile));
+  return key;
+}
+
+bool wins(const Family& family, const Position& start, const std::vector<Move>& moves) {
+  Position p = start;
+  for (const Move& m : moves) family.apply(p, m);
+  return family.won(p);
+}
+
+// One pass over a solution: from each position on it, the one move that reaches the latest position
+// further on (or a won one) replaces the moves in between. A search that wanders (depth-first in a
+// large space) leaves long detours that this cuts out. `budget` counts the moves tried.
+std::vector<Move> shortcutPass(const Family& family, const Position& start, const std::vector<Move>& moves,
+                               std::uint64_t& budget) {
+  const std::size_t n = moves.size();
+  std::unordered_map<std::uint64_t, std::size_t> last;
+  last.reserve(n + 1);
+  Position p = start;
+  last[exactKey(p)] = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    family.apply(p, moves[i]);
+    last[exactKey(p)] = i + 1;
+  }
+  std::vector<Move> out;
+  p = start;
+  MoveList options;
+  std::size_t i = 0;
+  while (i < n) {
+    std::size_t reach = i + 1;
+    Move step = moves[i];
+    if (budget > 0) {
+      options.clear();
+      family.searchMoves(p, options);
+      for (const Move& m : options) {
+        if (budget > 0) --budget;
+        const Undo u = family.apply(p, m);
+        const bool won = family.won(p);
+        const auto it = won ? last.end() : last.find(exactKey(p));
+        family.undo(p, m, u);
+        if (won) {
+          reach = n;
+          step = m;
+          break;
+        }
+        if (it != last.end() && it->second > reach) {
+          reach = it->second;
+          step = m;
+        }
+      }
+    }
+    family.apply(p, step);
+    out.push_back(step);
+    i = reach;
+  }
+  return out;
+}
+
+// The solution with its detours cut out, as long as a pass still shortens it and the work stays
+// bounded; the original when the shorter one would not win (a key collision, in principle).
+std::vector<Move> shortened(const Family& family, const Position& start, std::vector<Move> moves) {
+  constexpr int kPasses = 4;
+  constexpr std::uint64_t kMovesTried = 40'000'000;
+  std::uint64_t budget = kMovesTried;
+  for (int pass = 0; pass < kPasses && budget > 0; ++pass) {
+    std::vector<Move> shorter = shortcutPass(family, start, moves, budget);
+    if (shorter.size() >= moves.size() || !wins(family, start, shorter)) break;
+    moves = std::move(shorter);
+  }
+  return moves;
+}
+
 }  // namespace
 
 Result solve(const Family& family, const Position& start, const Limits& limits) {
-  Result r = family.style() == SearchStyle::kBestFirst ? bestFirst(family, start, limits)
-                                                       : depthFirst(family, start, limits);
-  if (r.verdict == Verdict::kWon) r.solution = expanded(family, start, r.solution);
+  Result r;
+  switch (family.style()) {
+    case SearchStyle::kBestFirst:
+      r = bestFirst(family, start, limits);
+      break;
+    case SearchStyle::kBeam:
+      r = beam(family, start, limits);
+      break;
+    case SearchStyle::kBestFirstThenBeam: {
+      Limits first = limits;
+      first.nodes = std::min<std::uint64_t>(limits.nodes, kBestFirstTry);
+      r = bestFirst(family, start, first);
+      if (r.verdict != Verdict::kGaveUp || r.nodes >= limits.nodes || r.seconds >= limits.seconds) break;
+      Limits rest = limits;
+      rest.nodes = limits.nodes - r.nodes;
+      rest.seconds = limits.seconds - r.seconds;
+      const std::uint64_t spent = r.nodes;
+      const double took = r.seconds;
+      const std::size_t peak = r.peakBytes;
+      r = beam(family, start, rest);
+      r.nodes += spent;
+      r.seconds += took;
+      r.peakBytes = std::max(r.peakBytes, peak);
+      break;
+    }
+    case SearchStyle::kDepthFirst:
+      r = depthFirst(family, start, limits);
+      break;
+  }
+  if (r.verdict == Verdict::kWon) r.solution = expanded(family, start, shortened(family, start, r.solution));
   if (r.verdict == Verdict::kLost && !family.lossIsProof()) r.verdict = Verdict::kGaveUp;
   return r;
 }

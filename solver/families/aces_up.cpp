@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "game/tw_games.h"
-#include "solver/families/deal_one_each.h"
+#include "solver/families/stock_columns.h"
 #include "solver/family.h"
 
 namespace solver {

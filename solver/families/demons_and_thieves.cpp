@@ -39,25 +39,9 @@ class DemonsAndThievesFamily final : public WasteRules {
   }
 
   void legalMoves(const Position& p, MoveList& out) const override {
-    for (int h : {waste_, reserve_})
-      if (!p.pile(h).empty()) cardTo(p, h, out);
-    for (int f : foundations_)
-      if (!p.pile(f).empty()) cardTo(p, f, out);
-    for (int c : columns_) {
-      const Pile& col = p.pile(c);
-      if (col.empty()) continue;
-      cardTo(p, c, out);
-      const bool anyRun = isAlternating(c);
-      for (int i = col.size - 2; i >= 0; --i) {
-        if (!isFaceUp(col.at(i))) break;
-        if (!anyRun) {
-          const CardByte lower = col.at(i), upper = col.at(i + 1);
-          if (suitOf(lower) != suitOf(upper) || rankOf(lower) != rankOf(upper) + 1) break;
-        }
-        for (int t : columns_)
-          if (t != c && columnTakes(t, col.at(i), p.pile(t))) out.push_back(drag(c, i, t, col.size - i));
-      }
-    }
+    topsAndRuns(p, out, [this](int column, CardByte lower, CardByte upper) {
+      return isAlternating(column) || (suitOf(lower) == suitOf(upper) && rankOf(lower) == rankOf(upper) + 1);
+    });
     stockMoves(p, out);
   }
 

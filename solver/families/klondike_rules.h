@@ -58,12 +58,10 @@ class KlondikeRules : public Family {
       const Pile& col = p.pile(c);
       if (col.empty()) continue;
       singleTo(p, c, col.size - 1, out);
+      // A run from a face-up card: every card above it must be face up too.
+      if (!isFaceUp(col.top())) continue;
       for (int i = col.size - 2; i >= 0; --i) {
         if (!isFaceUp(col.at(i))) break;
-        // A run from a face-up card: every card above it must be face up too.
-        bool allUp = true;
-        for (int k = i + 1; k < col.size; ++k) allUp = allUp && isFaceUp(col.at(k));
-        if (!allUp) break;
         for (int t : columns_)
           if (t != c && fitsColumn(col.at(i), p.pile(t))) out.push_back(drag(c, i, t, col.size - i));
       }
@@ -145,14 +143,16 @@ class KlondikeRules : public Family {
   // (and turns of the waste back over) would show, joined with those turns into one move. Nothing
   // else a stock turn could be good for.
   void searchMoves(const Position& p, MoveList& out) const override {
-    MoveList plain;
+    // Scratch kept per thread: this runs at every node.
+    thread_local MoveList plain;
+    thread_local Position q;
+    plain.clear();
     legalMoves(p, plain);
     for (const Move& m : plain)
       if (m.action == Action::kDrag) out.push_back(m);
     if (deal_ == 0) return;
-    Position q = p;
-    const int total = q.pile(stock_).size + q.pile(waste_).size;
-    std::vector<bool> seen(static_cast<std::size_t>(total) + 1, false);
+    q = p;
+    std::array<bool, Pile::kCapacity + 1> seen{};
     seen[q.pile(waste_).size] = true;
     for (int steps = 1; steps <= kMaxPrelude; ++steps) {
       if (!stockAction(q)) break;
@@ -160,12 +160,9 @@ class KlondikeRules : public Family {
       if (seen[waste.size]) break;
       seen[waste.size] = true;
       if (waste.empty()) continue;
-      MoveList fromWaste;
-      singleTo(q, waste_, waste.size - 1, fromWaste);
-      for (Move m : fromWaste) {
-        m.prelude = static_cast<std::uint8_t>(steps);
-        out.push_back(m);
-      }
+      const std::size_t first = out.size();
+      singleTo(q, waste_, waste.size - 1, out);
+      for (std::size_t k = first; k < out.size(); ++k) out[k].prelude = static_cast<std::uint8_t>(steps);
     }
   }
 
@@ -287,6 +284,8 @@ class KlondikeRules : public Family {
     // In suit, only the card below could be built on it, and that one is home already (with one pack).
     if (r <= 2 || (inSuit_ && foundations_.size() <= 4)) return true;
     const int s = suitOf(card);
+    // In suit with two packs, only the other copy of the card below could be built on it.
+    if (inSuit_) return homeRank(p, s) >= r - 1;
     for (int other = 0; other < 4; ++other) {
       // Its own suit counts too with two packs: the other copy of the card two below.
       if (other == s && foundations_.size() <= 4) continue;

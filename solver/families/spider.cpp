@@ -44,11 +44,27 @@ constexpr int kHomeWidth = 3;
 
 class SpiderFamily final : public Family {
  public:
-  SpiderFamily(int stock, std::vector<int> foundations, std::vector<int> columns, bool depthFirst)
+  // What the score counts, per card or column.
+  struct Weights {
+    int home = 40;
+    int empty = 30;
+    int faceDown = 25;
+    // A card on the next higher one of its suit, or of another suit.
+    int suited = 12;
+    int ranked = 3;
+    // The square of the length of the run of one suit on a column's top.
+    int topRun = 0;
+    // A card of a run of one suit that goes down unbroken from a king at the column's bottom.
+    int grounded = 0;
+  };
+
+  SpiderFamily(int stock, std::vector<int> foundations, std::vector<int> columns, SearchStyle style,
+               Weights weights)
       : stock_(stock),
         foundations_(std::move(foundations)),
         columns_(std::move(columns)),
-        depthFirst_(depthFirst) {}
+        style_(style),
+        weights_(weights) {}
 
   void legalMoves(const Position& p, MoveList& out) const override {
     const int n = static_cast<int>(columns_.size());
@@ -181,33 +197,48 @@ class SpiderFamily final : public Family {
   }
 
   int score(const Position& p) const override {
+    const Weights& w = weights_;
     int s = 0;
-    for (int f : foundations_) s += p.pile(f).size * 40;
+    for (int f : foundations_) s += p.pile(f).size * w.home;
     for (int c : columns_) {
       const Pile& pile = p.pile(c);
       if (pile.empty()) {
-        s += 30;
+        s += w.empty;
         continue;
       }
+      // `run`: the length of the run of one suit ending at card i; `grounded`: whether everything from
+      // the column's bottom up to card i is one run from a king, which nothing will need to move again.
+      int run = 1;
+      bool grounded = false;
       for (int i = 0; i < pile.size; ++i) {
         const CardByte card = pile.at(i);
         if (!isFaceUp(card)) {
-          s -= 25;
+          s -= w.faceDown;
           continue;
         }
-        if (i > 0 && isFaceUp(pile.at(i - 1)) && rankOf(pile.at(i - 1)) == rankOf(card) + 1)
-          s += suitOf(pile.at(i - 1)) == suitOf(card) ? 12 : 3;
+        if (i == 0) {
+          grounded = rankOf(card) == 13;
+          continue;
+        }
+        const CardByte below = pile.at(i - 1);
+        const bool follows = isFaceUp(below) && rankOf(below) == rankOf(card) + 1;
+        const bool suited = follows && suitOf(below) == suitOf(card);
+        if (follows) s += suited ? w.suited : w.ranked;
+        if (suited) {
+          ++run;
+          if (grounded) s += w.grounded;
+        } else {
+          run = 1;
+          grounded = false;
+        }
       }
+      s += w.topRun * run * run;
     }
     if (stock_ >= 0) s -= p.pile(stock_).size * 2;
     return s;
   }
 
-  // Measured on the same deals with the same node budget: best-first wins far more one-suit deals,
-  // depth-first in the move order more two-suit ones.
-  SearchStyle style() const override {
-    return depthFirst_ ? SearchStyle::kDepthFirst : SearchStyle::kBestFirst;
-  }
+  SearchStyle style() const override { return style_; }
 
  private:
   bool isColumn(int h) const { return std::find(columns_.begin(), columns_.end(), h) != columns_.end(); }
@@ -321,7 +352,8 @@ class SpiderFamily final : public Family {
   int stock_;
   std::vector<int> foundations_;
   std::vector<int> columns_;
-  bool depthFirst_;
+  SearchStyle style_;
+  Weights weights_;
 };
 
 std::unique_ptr<Family> makeSpider(const Table& table, std::string& error) {
@@ -334,8 +366,28 @@ std::unique_ptr<Family> makeSpider(const Table& table, std::string& error) {
     error = "the holders are not a Spider table";
     return nullptr;
   }
+  // Measured on the same deals with the same node budget: best-first wins far more one-suit deals,
+  // depth-first in the move order more two-suit ones; four suits and Mrs. Mop's thirteen columns need a
+  // beam, led by long runs of one suit and empty columns, to get anywhere.
+  SearchStyle style = SearchStyle::kBestFirst;
+  SpiderFamily::Weights weights;
+  if (table.game == kSpider2Suit) style = SearchStyle::kDepthFirst;
+  if (table.game == kSpider4Suit || mrsMop) {
+    style = SearchStyle::kBeam;
+    weights.empty = 100;
+    weights.topRun = 2;
+    weights.grounded = 5;
+    // Measured on a few deals each: Spider's face-down cards weigh more, Mrs. Mop's are all face up and
+    // its runs on other suits lead nowhere.
+    if (mrsMop) {
+      weights.ranked = 0;
+    } else {
+      weights.faceDown = 40;
+      weights.ranked = 2;
+    }
+  }
   return std::make_unique<SpiderFamily>(mrsMop ? -1 : stocks[0], std::move(foundations), std::move(columns),
-                                        table.game == kSpider2Suit);
+                                        style, weights);
 }
 
 [[maybe_unused]] const bool kRegistered =

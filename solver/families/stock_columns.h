@@ -1,7 +1,8 @@
 #pragma once
 
-// Helpers for games whose stock deals one card onto each column from the left: until the stock is gone
-// the order of the columns matters (it says which column gets which card); after that it does not.
+// Helpers for games whose stock deals one card onto each of a row of piles from the left (Texas' and
+// Scorpion's columns, Aces Up's columns, Royal Parade's reserves): until the stock is gone the order of
+// the piles matters (it says which pile gets which card); after that it does not.
 
 #include <algorithm>
 #include <array>
@@ -9,6 +10,8 @@
 #include <vector>
 
 #include "solver/family.h"
+#include "solver/move.h"
+#include "solver/position.h"
 
 namespace solver {
 
@@ -40,6 +43,36 @@ inline void addStockDeal(const Position& p, int stock, int columns, MoveList& ou
   out.push_back(Move{Action::kTapCard, static_cast<std::uint8_t>(stock),
                      static_cast<std::uint8_t>(pile.size - 1), 0,
                      static_cast<std::uint8_t>(std::min<int>(columns, pile.size))});
+}
+
+// One card from the stock's top onto each pile in order while the stock lasts, each turned face up.
+// The undo record keeps how many went and which of them had lain face up (one bit per pile in
+// `saved[0]`, so up to sixteen piles).
+inline Undo dealOneEach(Position& p, int stock, const std::vector<int>& piles) {
+  Undo u;
+  Pile& from = p.pile(stock);
+  unsigned faceUp = 0;
+  int dealt = 0;
+  for (int pile : piles) {
+    if (from.empty() || dealt >= 16) break;
+    const CardByte card = from.pop();
+    if (isFaceUp(card)) faceUp |= 1u << dealt;
+    p.pile(pile).push(static_cast<CardByte>(card | kFaceUp));
+    ++dealt;
+  }
+  u.cards = static_cast<std::uint8_t>(dealt);
+  u.saved[0] = static_cast<std::int16_t>(faceUp);
+  return u;
+}
+
+inline void undealOneEach(Position& p, int stock, const std::vector<int>& piles, const Undo& u) {
+  Pile& to = p.pile(stock);
+  const auto faceUp = static_cast<std::uint16_t>(u.saved[0]);
+  for (int k = u.cards - 1; k >= 0; --k) {
+    CardByte card = p.pile(piles[static_cast<std::size_t>(k)]).pop();
+    if (!(faceUp & (1u << k))) card &= static_cast<CardByte>(~kFaceUp);
+    to.push(card);
+  }
 }
 
 }  // namespace solver

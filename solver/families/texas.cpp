@@ -57,16 +57,7 @@ class TexasFamily final : public KlondikeRules {
 
   Undo apply(Position& p, const Move& m) const override {
     if (m.action != Action::kTapCard) return KlondikeRules::apply(p, m);
-    Undo u;
-    Pile& stock = p.pile(stock_);
-    int dealt = 0;
-    for (int c : columns_) {
-      if (stock.empty()) break;
-      p.pile(c).push(static_cast<CardByte>(stock.pop() | kFaceUp));
-      ++dealt;
-    }
-    u.cards = static_cast<std::uint8_t>(dealt);
-    return u;
+    return dealOneEach(p, stock_, columns_);
   }
 
   void undo(Position& p, const Move& m, const Undo& u) const override {
@@ -74,9 +65,7 @@ class TexasFamily final : public KlondikeRules {
       KlondikeRules::undo(p, m, u);
       return;
     }
-    Pile& stock = p.pile(stock_);
-    for (int j = u.cards - 1; j >= 0; --j)
-      stock.push(static_cast<CardByte>(p.pile(columns_[static_cast<std::size_t>(j)]).pop() & ~kFaceUp));
+    undealOneEach(p, stock_, columns_, u);
   }
 
   void searchMoves(const Position& p, MoveList& out) const override { legalMoves(p, out); }

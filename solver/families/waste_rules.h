@@ -26,6 +26,28 @@ class WasteRules : public KlondikeRules {
       if (c != from && columnTakes(c, card, p.pile(c))) out.push_back(drag(from, index, c, 1));
   }
 
+  // The top card of the waste, the reserve (when there is one), each foundation and each column to
+  // wherever it goes, and the runs of each column from a face-up card onto every column that takes
+  // their first card. `runGoesOn(column, lower, upper)` says whether a run may reach down past the
+  // face-up card `upper` to the face-up card `lower` below it.
+  template <class RunGoesOn>
+  void topsAndRuns(const Position& p, MoveList& out, RunGoesOn runGoesOn) const {
+    for (int h : {waste_, reserve_})
+      if (h >= 0 && !p.pile(h).empty()) cardTo(p, h, out);
+    for (int f : foundations_)
+      if (!p.pile(f).empty()) cardTo(p, f, out);
+    for (int c : columns_) {
+      const Pile& col = p.pile(c);
+      if (col.empty()) continue;
+      cardTo(p, c, out);
+      for (int i = col.size - 2; i >= 0 && isFaceUp(col.at(i)); --i) {
+        if (!runGoesOn(c, col.at(i), col.at(i + 1))) break;
+        for (int t : columns_)
+          if (t != c && columnTakes(t, col.at(i), p.pile(t))) out.push_back(drag(c, i, t, col.size - i));
+      }
+    }
+  }
+
   // Every waste card the stock would show, joined to the turns (and turns of the waste back over) that
   // show it; the redeal count bounds the passes.
   void searchMoves(const Position& p, MoveList& out) const override {

@@ -40,18 +40,7 @@ class ZilchFamily final : public WasteRules {
   }
 
   void legalMoves(const Position& p, MoveList& out) const override {
-    for (int h : {waste_, reserve_})
-      if (!p.pile(h).empty()) cardTo(p, h, out);
-    for (int f : foundations_)
-      if (!p.pile(f).empty()) cardTo(p, f, out);
-    for (int c : columns_) {
-      const Pile& col = p.pile(c);
-      if (col.empty()) continue;
-      cardTo(p, c, out);
-      for (int i = col.size - 2; i >= 0 && isFaceUp(col.at(i)); --i)
-        for (int t : columns_)
-          if (t != c && columnTakes(t, col.at(i), p.pile(t))) out.push_back(drag(c, i, t, col.size - i));
-    }
+    topsAndRuns(p, out, [](int, CardByte, CardByte) { return true; });
     const Pile& stock = p.pile(stock_);
     if (!stock.empty())
       out.push_back(Move{Action::kTapCard, static_cast<std::uint8_t>(stock_),

@@ -6,6 +6,7 @@
 // search ran out without a win that needs no re-deal.
 
 #include <array>
+#include <ostream>
 
 namespace solvertest {
 
@@ -14,6 +15,11 @@ struct FamilyDeals {
   const char* won;
   const char* lost;
 };
+
+// The row's game in test listings (the default would be a byte dump).
+inline void PrintTo(const FamilyDeals& row, std::ostream* os) {
+  *os << "game " << row.game;
+}
 
 inline constexpr std::array<FamilyDeals, 21> kFamilyDeals = {{
     {7,

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "game/tw_games.h"
@@ -41,6 +42,10 @@ struct Case {
   bool aceInStock;
   solver::Move move;
 };
+
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class ScorpionRuns : public ::testing::TestWithParam<Case> {};
 

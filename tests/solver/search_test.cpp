@@ -6,8 +6,34 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
+
 #include "solver/family.h"
 #include "tests/solver/klondike_table.h"
+
+namespace {
+const char* styleText(solver::SearchStyle style) {
+  switch (style) {
+    case solver::SearchStyle::kDepthFirst:
+      return "DepthFirst";
+    case solver::SearchStyle::kBestFirst:
+      return "BestFirst";
+    case solver::SearchStyle::kBeam:
+      return "Beam";
+    case solver::SearchStyle::kBestFirstThenBeam:
+      return "BestFirstThenBeam";
+  }
+  return "Unknown";
+}
+}  // namespace
+
+namespace solver {
+// The style's name in test listings (the default would be a byte dump).
+void PrintTo(SearchStyle style, std::ostream* os) {
+  *os << styleText(style);
+}
+}  // namespace solver
 
 namespace {
 
@@ -107,9 +133,15 @@ TEST_P(SearchStyles, LimitsMakeItGiveUpNotLose) {
             solver::Verdict::kGaveUp);
 }
 
-INSTANTIATE_TEST_SUITE_P(Both, SearchStyles,
-                         ::testing::Values(solver::SearchStyle::kDepthFirst,
-                                           solver::SearchStyle::kBestFirst));
+std::string styleName(const ::testing::TestParamInfo<solver::SearchStyle>& info) {
+  return styleText(info.param);
+}
+
+INSTANTIATE_TEST_SUITE_P(Every, SearchStyles,
+                         ::testing::Values(solver::SearchStyle::kDepthFirst, solver::SearchStyle::kBestFirst,
+                                           solver::SearchStyle::kBeam,
+                                           solver::SearchStyle::kBestFirstThenBeam),
+                         styleName);
 
 // Suit 1 in six columns of a face-down low card under a face-up high one (ace under king, two under
 // queen...), and its seven alone in the last column or in the stock.
@@ -124,6 +156,49 @@ std::vector<solvertest::Rec> oneSuitColumns(bool sevenOnTheTable) {
 }
 
 // Klondike end games: the verdict and, for wins, a solution the family's own rules accept move by move.
+// A walk up a line of 0 to 20 cards in one pile: a step takes a card off, or adds one or two. Taking
+// off is tried first, then two, so depth-first wanders 0, 2, 1, 3, 5, 4, 6... and reaches 20 in 19
+// moves; the shortest walk takes 10.
+class Walk final : public solver::Family {
+ public:
+  static constexpr int kGoal = 20;
+  void legalMoves(const Position& p, solver::MoveList& out) const override {
+    const int k = p.pile(0).size;
+    if (k > 0) out.push_back(Move{solver::Action::kTapCard, 0, static_cast<std::uint8_t>(k - 1), 0, 1});
+    for (int step = 2; step >= 1; --step)
+      if (k + step <= kGoal)
+        out.push_back(Move{solver::Action::kDrag, 1, 0, 0, static_cast<std::uint8_t>(step)});
+  }
+  solver::Undo apply(Position& p, const Move& m) const override {
+    if (m.action == solver::Action::kTapCard)
+      p.pile(0).pop();
+    else
+      for (int k = 0; k < m.count; ++k) p.pile(0).push(1);
+    return {};
+  }
+  void undo(Position& p, const Move& m, const solver::Undo&) const override {
+    if (m.action == solver::Action::kTapCard)
+      p.pile(0).push(1);
+    else
+      for (int k = 0; k < m.count; ++k) p.pile(0).pop();
+  }
+  bool won(const Position& p) const override { return p.pile(0).size == kGoal; }
+  int priority(const Position&, const Move& m) const override {
+    return m.action == solver::Action::kTapCard ? 3 : m.count;
+  }
+};
+
+TEST(SolutionDetours, AreCutOutAndTheShorterSolutionStillWins) {
+  const Walk walk;
+  Position start;
+  start.piles.resize(1);
+  const solver::Result r = solver::solve(walk, start, solver::Limits{});
+  ASSERT_EQ(r.verdict, solver::Verdict::kWon);
+  EXPECT_TRUE(solutionWins(walk, start, r.solution));
+  EXPECT_LT(r.solution.size(), 19u) << "the depth-first walk came back as it was found";
+  EXPECT_GE(r.solution.size(), 10u);
+}
+
 TEST(KlondikeEndGames, Verdicts) {
   using solvertest::Rec;
   const auto with = [](std::vector<Rec> home, const std::vector<Rec>& rest) {
