@@ -31,3 +31,10 @@ CC=clang CXX=clang++ cmake -S "$root" -B "$fuzz" -G Ninja -DCMAKE_BUILD_TYPE=Rel
 cmake --build "$fuzz" --parallel "$(nproc 2>/dev/null || echo 2)" --target fuzz_targets
 cd "$fuzz"
 ctest -L fuzz --output-on-failure --timeout 300
+
+# The browser page: built with emscripten (the wasm libraries are built once from Debian's sources and
+# cached in build/web-deps/) and checked in headless Chromium. TARROW_SKIP_WEB=1 leaves it out.
+if [ "${TARROW_SKIP_WEB:-0}" != 1 ]; then
+  bash "$root/scripts/web.sh"
+  bash "$root/scripts/web.sh" test
+fi
