@@ -19,8 +19,10 @@ namespace eng {
 namespace {
 constexpr int kJpegQuality = 92;
 
+#ifdef __GLIBC__
 // Blocks from this size up get their own mapping (glibc's default before it starts raising the limit).
 constexpr int kOwnMappingBytes = 128 * 1024;
+#endif
 
 void initImageCodecs() {
   // SDL_image initialises its codecs lazily and not thread-safely; do it once up front.

@@ -49,7 +49,6 @@ class ActionManager {
   std::vector<Element*> elements_;
   std::unordered_map<const Node*, Element*> index_;
   bool updating_ = false;
-  Element* currentElement_ = nullptr;
 };
 
 }  // namespace eng
