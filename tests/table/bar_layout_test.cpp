@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace {
 
 using table_layout::BarSlot;
@@ -39,6 +41,10 @@ struct PortraitCase {
   float allowance;
   float topStrip;
 };
+
+void PrintTo(const PortraitCase& c, std::ostream* os) {
+  *os << (c.notch ? "with a notch" : "without a notch");
+}
 
 class PortraitBar : public testing::TestWithParam<PortraitCase> {};
 

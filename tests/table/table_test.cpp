@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <ostream>
 #include <sstream>
 #include <thread>
 
@@ -84,6 +85,10 @@ struct Gesture {
   bool returnToStart;
   bool isTap;
 };
+
+void PrintTo(const Gesture& g, std::ostream* os) {
+  *os << g.name;
+}
 
 class TapOrDrag : public TableFixture, public testing::WithParamInterface<Gesture> {};
 

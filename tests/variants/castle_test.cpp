@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "pieces/deck.h"
 #include "pieces/playing_card.h"
 #include "pieces/stack.h"
@@ -50,6 +52,11 @@ struct RowCase {
   bool accepted;
   const char* what;
 };
+
+// The case's own words in test names and failures.
+void PrintTo(const RowCase& c, std::ostream* os) {
+  *os << c.what;
+}
 
 class CastleRowRule : public CastleTest, public ::testing::WithParamInterface<RowCase> {};
 

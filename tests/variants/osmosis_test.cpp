@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "pieces/deck.h"
 #include "pieces/multi_deck.h"
 #include "pieces/playing_card.h"
@@ -88,6 +90,11 @@ struct DropCase {
   bool accepted;
   const char* what;
 };
+
+// The case's own words in test names and failures.
+void PrintTo(const DropCase& c, std::ostream* os) {
+  *os << c.what;
+}
 
 class OsmosisDrop : public OsmosisTest, public ::testing::WithParamInterface<DropCase> {};
 

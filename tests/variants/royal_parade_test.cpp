@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "pieces/deck.h"
 #include "pieces/playing_card.h"
 #include "pieces/stack.h"
@@ -57,6 +59,11 @@ struct DropCase {
   bool accepted;
   const char* what;
 };
+
+// The case's own words in test names and failures.
+void PrintTo(const DropCase& c, std::ostream* os) {
+  *os << c.what;
+}
 
 class RoyalParadeDrop : public RoyalParadeTest, public ::testing::WithParamInterface<DropCase> {};
 
