@@ -62,6 +62,13 @@ bool deckIsBefore(eng::Node* a, eng::Node* b) {
   return children.index(a) < children.index(b);
 }
 
+// Whether `point` lies on one of the cards a stack shows (a stack's frame may reach far past them).
+bool overStackCards(Stack* stack, const eng::Vec2& point) {
+  for (Bit* bit : stack->bits())
+    if (bit && worldBox(bit).containsPoint(point)) return true;
+  return false;
+}
+
 }  // namespace
 
 bool TarrowSolitaire::worldPointInNode(eng::Node* node, const eng::Vec2& point) {
@@ -101,6 +108,11 @@ eng::Node* TarrowSolitaire::hitTestPoint(const eng::Vec2& point, HitFilter filte
       continue;
     }
     if (entry->getLocalZOrder() == kMenuButtonZ) return entry;
+    // A pile drawn under the point keeps it from the empty part of a stack's frame that reaches over
+    // it (a row of reserve cards whose frame runs on across the foundations).
+    if (auto* frameOwner = dynamic_cast<Stack*>(entry);
+        frameOwner && dynamic_cast<Deck*>(r) && !overStackCards(frameOwner, point))
+      continue;
     r = entry;
   }
   return r;
