@@ -79,6 +79,23 @@ float factor(BlendFactor f, int channel, const float* src, const float* dst) {
   return 1;
 }
 
+// The w x h pixels of the renderer's current target as an image (null, with `failure` and SDL's reason
+// on stderr, when they cannot be read).
+Image* readTargetImage(SDL_Renderer* renderer, int w, int h, const char* failure) {
+  std::vector<unsigned char> pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+  const SDL_Rect all{0, 0, w, h};
+  if (SDL_RenderReadPixels(renderer, &all, SDL_PIXELFORMAT_RGBA32, pixels.data(), w * 4) != 0) {
+    logMessage(std::string(failure) + SDL_GetError());
+    return nullptr;
+  }
+  auto* image = new Image();
+  if (!image->initWithRawData(pixels.data(), pixels.size(), w, h)) {
+    image->release();
+    return nullptr;
+  }
+  return image;
+}
+
 }  // namespace
 
 Renderer::Renderer(SDL_Renderer* renderer, SDL_Surface* surface, bool owns)
@@ -435,18 +452,7 @@ Image* Renderer::readPixels() {
     getOutputSize(&w, &h);
   }
   if (w <= 0 || h <= 0) return nullptr;
-  std::vector<unsigned char> pixels(static_cast<std::size_t>(w) * h * 4);
-  SDL_Rect all{0, 0, w, h};
-  if (SDL_RenderReadPixels(renderer_, &all, SDL_PIXELFORMAT_RGBA32, pixels.data(), w * 4) != 0) {
-    logMessage(std::string("reading pixels failed: ") + SDL_GetError());
-    return nullptr;
-  }
-  auto* image = new Image();
-  if (!image->initWithRawData(pixels.data(), pixels.size(), w, h)) {
-    image->release();
-    return nullptr;
-  }
-  return image;
+  return readTargetImage(renderer_, w, h, "reading pixels failed: ");
 }
 
 Image* Renderer::readTexture(Texture2D* texture) {
@@ -575,21 +581,8 @@ Image* Renderer::readCanvas() {
   flush();
   SDL_Texture* before = SDL_GetRenderTarget(renderer_);
   SDL_SetRenderTarget(renderer_, canvas_);
-  std::vector<unsigned char> pixels(static_cast<std::size_t>(canvasW_) * static_cast<std::size_t>(canvasH_) *
-                                    4);
-  const SDL_Rect all{0, 0, canvasW_, canvasH_};
-  const int status =
-      SDL_RenderReadPixels(renderer_, &all, SDL_PIXELFORMAT_RGBA32, pixels.data(), canvasW_ * 4);
+  Image* image = readTargetImage(renderer_, canvasW_, canvasH_, "reading the canvas failed: ");
   SDL_SetRenderTarget(renderer_, before);
-  if (status != 0) {
-    logMessage(std::string("reading the canvas failed: ") + SDL_GetError());
-    return nullptr;
-  }
-  auto* image = new Image();
-  if (!image->initWithRawData(pixels.data(), pixels.size(), canvasW_, canvasH_)) {
-    image->release();
-    return nullptr;
-  }
   return image;
 }
 
