@@ -109,6 +109,7 @@ Renderer::Renderer(SDL_Renderer* renderer, SDL_Surface* surface, bool owns)
 }
 
 Renderer::~Renderer() {
+  releaseStretchedCopies();
   releaseCanvas();
   // SDL destroys its textures with the renderer: make ours forget them.
   for (Texture2D* t : textures_) {
@@ -174,6 +175,11 @@ void Renderer::beginFrame(const Color4B& clearColor, bool redrawAll) {
   }
   SDL_SetRenderDrawColor(renderer_, clearColor.r, clearColor.g, clearColor.b, clearColor.a);
   SDL_RenderClear(renderer_);
+  if (outputKept_) {
+    // The kept picture is drawn over: the next retained frame starts again from nothing.
+    changedWhole_ = true;
+    canvasValid_ = false;
+  }
   int w = 0, h = 0;
   getOutputSize(&w, &h);
   redrawnPixels_ = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
@@ -183,6 +189,10 @@ void Renderer::beginFrame(const Color4B& clearColor, bool redrawAll) {
 void Renderer::endFrame() {
   flush();
   if (recording_) finishRetainedFrame();
+  if (outputKept_) {
+    ++frameNumber_;
+    trimStretchedCopies();
+  }
 }
 
 void Renderer::drawQuad(Texture2D* texture, const Vertex quad[4], const BlendFunc& blend) {
@@ -261,6 +271,15 @@ void Renderer::submit() {
 
 void Renderer::drawGeometry(Texture2D* texture, const BlendFunc& blend, const SDL_Vertex* vertices, int count,
                             const int* indices, int indexCount) {
+  if (outputKept_ && texture && targets_.empty() && isStandardMode(blend)) {
+    drawGeometryKept(texture, blend, vertices, count, indices, indexCount);
+    return;
+  }
+  drawGeometryNow(texture, blend, vertices, count, indices, indexCount);
+}
+
+void Renderer::drawGeometryNow(Texture2D* texture, const BlendFunc& blend, const SDL_Vertex* vertices,
+                               int count, const int* indices, int indexCount) {
   SDL_Texture* sdlTexture = nullptr;
   if (texture) {
     sdlTexture = texture->getSDLTexture(this);
@@ -577,11 +596,14 @@ bool Renderer::ensureCanvas(int width, int height) {
 }
 
 Image* Renderer::readCanvas() {
-  if (!canvas_ || !canvasValid_) return nullptr;
+  if ((!canvas_ && !outputKept_) || !canvasValid_) return nullptr;
   flush();
   SDL_Texture* before = SDL_GetRenderTarget(renderer_);
-  SDL_SetRenderTarget(renderer_, canvas_);
-  Image* image = readTargetImage(renderer_, canvasW_, canvasH_, "reading the canvas failed: ");
+  // A kept output is its own canvas.
+  int w = canvasW_, h = canvasH_;
+  if (outputKept_) getOutputSize(&w, &h);
+  SDL_SetRenderTarget(renderer_, outputKept_ ? nullptr : canvas_);
+  Image* image = readTargetImage(renderer_, w, h, "reading the canvas failed: ");
   SDL_SetRenderTarget(renderer_, before);
   return image;
 }
@@ -800,6 +822,32 @@ void Renderer::finishRetainedFrame() {
       recordClear_ == frameClear_ && recordTransform_ == toPixels_ && recordW_ == w && recordH_ == h;
   std::vector<PixelRect> rects;
   if (sameSetting) rects = damagedRects(w, h);
+  if (outputKept_) {
+    // The output keeps the last frame: redraw what changed in it, whole when it holds nothing yet.
+    if (!sameSetting || !canvasValid_) rects.assign(1, output);
+    SDL_SetRenderTarget(renderer_, nullptr);
+    redrawnPixels_ = 0;
+    redrawnRects_ = rects.size();
+    for (const PixelRect& r : rects) {
+      replay(r);
+      redrawnPixels_ += static_cast<std::size_t>(area(r));
+      noteChanged(r, w, h);
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    canvasValid_ = true;
+  } else {
+    finishCanvasFrame(w, h, sameSetting, rects);
+  }
+  recordClear_ = frameClear_;
+  recordTransform_ = toPixels_;
+  recordW_ = w;
+  recordH_ = h;
+  std::swap(current_, previous_);
+  current_.clear();
+}
+
+void Renderer::finishCanvasFrame(int w, int h, bool sameSetting, std::vector<std::array<int, 4>>& rects) {
+  const PixelRect output{0, 0, w, h};
   const bool whole = !sameSetting || (rects.size() == 1 && rects.front() == output);
   // A frame that changes (nearly) everything goes straight to the output: through the canvas it would
   // cost one more copy of the whole frame, and the canvas is redrawn whole when a smaller change comes.
@@ -823,12 +871,192 @@ void Renderer::finishRetainedFrame() {
     ++drawCalls_;
   }
   canvasValid_ = throughCanvas;
-  recordClear_ = frameClear_;
-  recordTransform_ = toPixels_;
-  recordW_ = w;
-  recordH_ = h;
-  std::swap(current_, previous_);
-  current_.clear();
+}
+
+}  // namespace eng
+
+// --- kept output ----------------------------------------------------------------------------------
+
+namespace eng {
+
+namespace {
+
+// Stretched copies kept beyond the current frame: at most this many output areas of pixels, none
+// unused for more frames than this.
+constexpr long long kStretchedOutputs = 2;
+constexpr std::uint64_t kStretchedFrames = 600;
+
+// The quad of drawQuad (bottom-left, bottom-right, top-left, top-right) as an upright rectangle of one
+// colour with its picture upright, in output pixels (y down); false for anything else.
+bool uprightQuad(const SDL_Vertex& bl, const SDL_Vertex& br, const SDL_Vertex& tl, const SDL_Vertex& tr) {
+  auto sameColour = [](const SDL_Color& a, const SDL_Color& b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+  };
+  return bl.position.x == tl.position.x && br.position.x == tr.position.x && bl.position.y == br.position.y &&
+         tl.position.y == tr.position.y && br.position.x > bl.position.x && bl.position.y > tl.position.y &&
+         bl.tex_coord.x == tl.tex_coord.x && br.tex_coord.x == tr.tex_coord.x &&
+         bl.tex_coord.y == br.tex_coord.y && tl.tex_coord.y == tr.tex_coord.y &&
+         br.tex_coord.x > bl.tex_coord.x && bl.tex_coord.y > tl.tex_coord.y &&
+         sameColour(bl.color, br.color) && sameColour(bl.color, tl.color) && sameColour(bl.color, tr.color);
+}
+
+}  // namespace
+
+void Renderer::setOutputKept(bool kept) {
+  flush();
+  outputKept_ = kept;
+  releaseCanvas();
+  if (!kept) releaseStretchedCopies();
+  changedWhole_ = true;
+  changedRects_.clear();
+}
+
+bool Renderer::takeChangedRects(std::vector<std::array<int, 4>>& rects) {
+  rects.clear();
+  const bool whole = changedWhole_;
+  if (!whole) rects.swap(changedRects_);
+  changedRects_.clear();
+  changedWhole_ = false;
+  return whole;
+}
+
+void Renderer::noteChanged(const std::array<int, 4>& rect, int width, int height) {
+  if (changedWhole_) return;
+  if (rect[0] <= 0 && rect[1] <= 0 && rect[0] + rect[2] >= width && rect[1] + rect[3] >= height) {
+    changedWhole_ = true;
+    changedRects_.clear();
+    return;
+  }
+  // Frames drawn without being shown pile up; past a few dozen rectangles their union is pushed.
+  constexpr std::size_t kMaxChangedRects = 64;
+  if (changedRects_.size() >= kMaxChangedRects) {
+    PixelRect all = rect;
+    for (const PixelRect& r : changedRects_) all = unite(all, r);
+    changedRects_.assign(1, all);
+    return;
+  }
+  changedRects_.push_back(rect);
+}
+
+void Renderer::drawGeometryKept(Texture2D* texture, const BlendFunc& blend, const SDL_Vertex* vertices,
+                                int count, const int* indices, int indexCount) {
+  SDL_Texture* sdlTexture = texture->getSDLTexture(this);
+  if (!sdlTexture) return;
+  const int tw = texture->getPixelsWide(), th = texture->getPixelsHigh();
+  // Triangles that are not drawn through a stretched copy wait here and go out together, in order.
+  std::vector<int>& pending = keptIndices_;
+  pending.clear();
+  auto drawPending = [&] {
+    if (pending.empty()) return;
+    drawGeometryNow(texture, blend, vertices, count, pending.data(), static_cast<int>(pending.size()));
+    pending.clear();
+  };
+  int k = 0;
+  while (k < indexCount) {
+    if (k + 6 <= indexCount && indices[k + 3] == indices[k + 2] && indices[k + 4] == indices[k + 1]) {
+      const SDL_Vertex& bl = vertices[indices[k]];
+      const SDL_Vertex& br = vertices[indices[k + 1]];
+      const SDL_Vertex& tl = vertices[indices[k + 2]];
+      const SDL_Vertex& tr = vertices[indices[k + 5]];
+      if (uprightQuad(bl, br, tl, tr)) {
+        const int dx = static_cast<int>(std::lround(tl.position.x));
+        const int dy = static_cast<int>(std::lround(tl.position.y));
+        const int dw = static_cast<int>(std::lround(br.position.x)) - dx;
+        const int dh = static_cast<int>(std::lround(br.position.y)) - dy;
+        const int sx = static_cast<int>(std::lround(tl.tex_coord.x * static_cast<float>(tw)));
+        const int sy = static_cast<int>(std::lround(tl.tex_coord.y * static_cast<float>(th)));
+        const int src[4] = {sx, sy,
+                            static_cast<int>(std::lround(br.tex_coord.x * static_cast<float>(tw))) - sx,
+                            static_cast<int>(std::lround(br.tex_coord.y * static_cast<float>(th))) - sy};
+        // An unscaled copy is already the same clipped or whole.
+        const bool scaled = dw != src[2] || dh != src[3];
+        if (scaled && dw > 0 && dh > 0 && src[2] > 0 && src[3] > 0) {
+          if (SDL_Texture* copy = stretchedCopy(sdlTexture, texture->getContentVersion(), src, dw, dh)) {
+            drawPending();
+            SDL_SetTextureBlendMode(copy, blendModeFor(blend));
+            SDL_SetTextureColorMod(copy, bl.color.r, bl.color.g, bl.color.b);
+            SDL_SetTextureAlphaMod(copy, bl.color.a);
+            const SDL_Rect to{dx, dy, dw, dh};
+            SDL_RenderCopy(renderer_, copy, nullptr, &to);
+            ++drawCalls_;
+            k += 6;
+            continue;
+          }
+        }
+        pending.insert(pending.end(), indices + k, indices + k + 6);
+        k += 6;
+        continue;
+      }
+    }
+    const int n = std::min(3, indexCount - k);
+    pending.insert(pending.end(), indices + k, indices + k + n);
+    k += n;
+  }
+  drawPending();
+}
+
+SDL_Texture* Renderer::stretchedCopy(SDL_Texture* source, std::uint64_t version, const int src[4], int w,
+                                     int h) {
+  SDL_ScaleMode mode = SDL_ScaleModeNearest;
+  SDL_GetTextureScaleMode(source, &mode);
+  for (StretchedCopy& c : stretched_) {
+    if (c.source == source && c.version == version && c.w == w && c.h == h && c.scaleMode == mode &&
+        std::equal(src, src + 4, c.src)) {
+      c.lastUse = frameNumber_;
+      return c.texture;
+    }
+  }
+  Uint32 format = SDL_PIXELFORMAT_RGBA32;
+  SDL_QueryTexture(source, &format, nullptr, nullptr, nullptr);
+  SDL_Texture* copy = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, w, h);
+  if (!copy) return nullptr;
+  // The whole part stretched at once, as an unclipped draw of it would sample it.
+  SDL_Texture* before = SDL_GetRenderTarget(renderer_);
+  SDL_Rect clip{};
+  const bool clipped = SDL_RenderIsClipEnabled(renderer_) == SDL_TRUE;
+  SDL_RenderGetClipRect(renderer_, &clip);
+  SDL_SetRenderTarget(renderer_, copy);
+  SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
+  SDL_SetTextureColorMod(source, 255, 255, 255);
+  SDL_SetTextureAlphaMod(source, 255);
+  const SDL_Rect from{src[0], src[1], src[2], src[3]};
+  const int status = SDL_RenderCopy(renderer_, source, &from, nullptr);
+  SDL_SetRenderTarget(renderer_, before);
+  SDL_RenderSetClipRect(renderer_, clipped ? &clip : nullptr);
+  if (status != 0) {
+    SDL_DestroyTexture(copy);
+    return nullptr;
+  }
+  ++drawCalls_;
+  stretched_.push_back(
+      StretchedCopy{source, version, {src[0], src[1], src[2], src[3]}, w, h, mode, copy, frameNumber_});
+  return copy;
+}
+
+void Renderer::trimStretchedCopies() {
+  int w = 0, h = 0;
+  getOutputSize(&w, &h);
+  const long long budget = kStretchedOutputs * w * h;
+  // Most recently used first; the ones of the frame just drawn always stay.
+  std::stable_sort(stretched_.begin(), stretched_.end(),
+                   [](const StretchedCopy& a, const StretchedCopy& b) { return a.lastUse > b.lastUse; });
+  long long held = 0;
+  std::size_t keep = 0;
+  for (; keep < stretched_.size(); ++keep) {
+    const StretchedCopy& c = stretched_[keep];
+    const bool current = c.lastUse + 1 >= frameNumber_;
+    if (!current &&
+        (held + static_cast<long long>(c.w) * c.h > budget || c.lastUse + kStretchedFrames < frameNumber_))
+      break;
+    held += static_cast<long long>(c.w) * c.h;
+  }
+  for (std::size_t i = keep; i < stretched_.size(); ++i) SDL_DestroyTexture(stretched_[i].texture);
+  stretched_.resize(keep);
+}
+
+void Renderer::releaseStretchedCopies() {
+  for (const StretchedCopy& c : stretched_) SDL_DestroyTexture(c.texture);
+  stretched_.clear();
 }
 
 }  // namespace eng

@@ -2,10 +2,15 @@
 
 #include <SDL.h>
 
+#include <array>
 #include <atomic>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/director.h"
 #include "engine/event_dispatcher.h"
@@ -95,6 +100,77 @@ bool windowWantsGL() {
   return name.rfind("opengl", 0) == 0;
 }
 
+enum class WindowRender { Choose, GL, Surface };
+
+// TARROW_WINDOW_RENDER: "gl" keeps OpenGL whatever it is, "surface" draws into the window's surface
+// without loading GL at all; unset (or "auto") asks the GL driver.
+WindowRender windowRenderSetting() {
+  const char* value = std::getenv("TARROW_WINDOW_RENDER");
+  if (!value || !*value || std::strcmp(value, "auto") == 0) return WindowRender::Choose;
+  if (std::strcmp(value, "gl") == 0) return WindowRender::GL;
+  if (std::strcmp(value, "surface") == 0) return WindowRender::Surface;
+  logMessage(std::string("TARROW_WINDOW_RENDER=") + value +
+             " is neither gl, surface nor auto: choosing by the GL driver");
+  return WindowRender::Choose;
+}
+
+// The GL_RENDERER string of the current GL context in lower case; empty without one.
+std::string currentGLRendererName() {
+  if (!SDL_GL_GetCurrentContext()) return {};
+  using GetString = const unsigned char* (*)(unsigned int);
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  if (!getString) return {};
+  constexpr unsigned int kGLRenderer = 0x1F01;
+  const unsigned char* name = getString(kGLRenderer);
+  if (!name) return {};
+  std::string lower(reinterpret_cast<const char*>(name));
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return lower;
+}
+
+// Whether a GL_RENDERER string (lower case) names a rasterizer that runs on the CPU.
+bool isSoftwareRasterizer(const std::string& name) {
+  static const char* const kSoftware[] = {"llvmpipe",
+                                          "softpipe",
+                                          "swrast",
+                                          "software rasterizer",
+                                          "swiftshader",
+                                          "gdi generic",
+                                          "apple software renderer",
+                                          "microsoft basic render"};
+  for (const char* known : kSoftware)
+    if (name.find(known) != std::string::npos) return true;
+  return false;
+}
+
+// Whether this machine shows no device a GPU driver could draw with (Linux: no DRM node, no NVIDIA
+// device), so that any GL there is rasterizes on the CPU; answered without loading GL.
+bool withoutGPUDevice() {
+#if defined(__linux__) && !defined(__ANDROID__)
+  std::error_code error;
+  if (std::filesystem::exists("/dev/nvidia0", error)) return false;
+  for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind("renderD", 0) == 0 || name.rfind("card", 0) == 0) return false;
+  }
+  return true;
+#else
+  return false;
+#endif
+}
+
+bool drawsThroughGL(SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  return SDL_GetRendererInfo(renderer, &info) == 0 && info.name && std::strncmp(info.name, "opengl", 6) == 0;
+}
+
+// SDL's software renderer on the window's own surface, a plain client-side picture (not a texture of
+// another renderer).
+SDL_Renderer* createSurfaceRenderer(SDL_Window* window) {
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+}
+
 // SDL finger ids are large; the mouse is touch 0 and fingers count from 1.
 int touchIdFor(SDL_FingerID finger) {
   return static_cast<int>(finger & 0x3fffffff) + 1;
@@ -144,21 +220,33 @@ View* View::createWithRect(const std::string& title, const Rect& rect, float fra
   const int w = static_cast<int>(rect.size.width * frameZoomFactor);
   const int h = static_cast<int>(rect.size.height * frameZoomFactor);
   Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | (resizable ? SDL_WINDOW_RESIZABLE : 0);
+  WindowRender setting = windowRenderSetting();
+  if (setting == WindowRender::Choose && withoutGPUDevice()) setting = WindowRender::Surface;
   // A GL renderer given a window made without GL throws the window away and makes it again; make it
   // for the renderer it will get in the first place.
-  if (windowWantsGL()) flags |= SDL_WINDOW_OPENGL;
+  if (setting != WindowRender::Surface && windowWantsGL()) flags |= SDL_WINDOW_OPENGL;
   SDL_Window* window =
       SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
   if (!window) {
     logMessage(std::string("no window: ") + SDL_GetError());
     return nullptr;
   }
-  SDL_Renderer* renderer = SDL_CreateRenderer(
-      window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
+  constexpr Uint32 kAccelerated =
+      SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE;
+  SDL_Renderer* renderer = setting == WindowRender::Surface ? createSurfaceRenderer(window) : nullptr;
+  if (!renderer) renderer = SDL_CreateRenderer(window, -1, kAccelerated);
+  if (renderer && setting == WindowRender::Choose && drawsThroughGL(renderer) &&
+      isSoftwareRasterizer(currentGLRendererName())) {
+    // GL that rasterizes on the CPU: the window's own surface costs less. The GL renderer made to ask is
+    // given up (the window stays the same).
+    SDL_DestroyRenderer(renderer);
+    renderer = createSurfaceRenderer(window);
+    if (!renderer) renderer = SDL_CreateRenderer(window, -1, kAccelerated);
+  }
   if (!renderer) {
     // Attribute requests the driver cannot meet are dropped before falling back to software.
     SDL_GL_ResetAttributes();
-    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    renderer = createSurfaceRenderer(window);
   }
   if (!renderer) {
     logMessage(std::string("no renderer for the window: ") + SDL_GetError());
@@ -168,6 +256,12 @@ View* View::createWithRect(const std::string& title, const Rect& rect, float fra
   auto* view = new View();
   view->window_ = window;
   view->renderer_ = std::make_unique<Renderer>(renderer, nullptr, true);
+  if (view->renderer_->isSoftware()) {
+    // The window's surface keeps the last frame: only what changes is redrawn and pushed.
+    view->surfaceWindow_ = true;
+    view->renderer_->setOutputKept(true);
+    view->renderer_->setRetainedFrames(true);
+  }
 #ifndef __EMSCRIPTEN__
   // A frame redraws only what changed, into a kept canvas, where the renderer can draw into textures.
   // Not on the software renderer: its clipped copies of scaled pictures sample a level apart from
@@ -233,6 +327,11 @@ void View::setFrameSize(float width, float height) {
 void View::handleResize(float width, float height) {
   const bool designFollowsFrame = designSize_ == frameSize_;
   frameSize_ = Size(width, height);
+  if (surfaceWindow_) {
+    // SDL makes the window's surface again at a new size: nothing of the last frame is in it.
+    renderer_->invalidateCanvas();
+    pushWhole_ = true;
+  }
   // The game runs with design resolution = frame size; keep it so through resizes.
   if (designFollowsFrame) designSize_ = frameSize_;
   updateDesignResolution();
@@ -372,7 +471,17 @@ void View::handleEvent(const SDL_Event& e) {
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
           // setFrameSize has handled a size it asked for already.
           const Size size(static_cast<float>(e.window.data1), static_cast<float>(e.window.data2));
-          if (size != frameSize_) handleResize(size.width, size.height);
+          if (size != frameSize_) {
+            handleResize(size.width, size.height);
+          } else if (surfaceWindow_) {
+            // The size asked for has arrived: the surface is new, and its pixels per point may differ.
+            renderer_->invalidateCanvas();
+            pushWhole_ = true;
+            updateRendererViewport();
+          }
+        } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED) {
+          // What the screen showed of the window is gone; the surface still holds it.
+          pushWhole_ = true;
         } else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
           minimized_ = true;
           director->applicationDidEnterBackground();
@@ -447,7 +556,34 @@ void View::end() {
 }
 
 void View::swapBuffers() {
-  if (window_ && renderer_) SDL_RenderPresent(renderer_->getSDLRenderer());
+  if (!window_ || !renderer_) return;
+  if (!surfaceWindow_) {
+    SDL_RenderPresent(renderer_->getSDLRenderer());
+    return;
+  }
+  // Draws are queued: they reach the surface first, then only the rectangles they changed are pushed.
+  SDL_RenderFlush(renderer_->getSDLRenderer());
+  std::vector<std::array<int, 4>> rects;
+  const bool whole = renderer_->takeChangedRects(rects) || pushWhole_;
+  pushWhole_ = false;
+  pushedPixels_ = 0;
+  if (whole) {
+    int w = 0, h = 0;
+    renderer_->getOutputSize(&w, &h);
+    // A surface that SDL has not made again yet after a resize is pushed whole once it has been.
+    if (SDL_UpdateWindowSurface(window_) != 0) pushWhole_ = true;
+    pushedPixels_ = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
+    return;
+  }
+  if (rects.empty()) return;
+  std::vector<SDL_Rect> pushed;
+  pushed.reserve(rects.size());
+  for (const auto& r : rects) {
+    pushed.push_back(SDL_Rect{r[0], r[1], r[2], r[3]});
+    pushedPixels_ += static_cast<std::size_t>(r[2]) * static_cast<std::size_t>(r[3]);
+  }
+  if (SDL_UpdateWindowSurfaceRects(window_, pushed.data(), static_cast<int>(pushed.size())) != 0)
+    pushWhole_ = true;
 }
 
 }  // namespace eng

@@ -1,7 +1,8 @@
 // Retained frames redraw only the rectangles where a frame's draws differ from the last frame's. After
 // each kind of change the kept canvas (what the window shows) must equal a whole redraw of the same
 // scene pixel for pixel, and a small change must redraw a small part of the frame. Run off-screen on the
-// software renderer and, with a display, in a window.
+// software renderer (through a canvas, and with the output keeping its pixels as a window's surface
+// does) and, with a display, in a window (through OpenGL and a canvas, and drawn into its own surface).
 
 #include <gtest/gtest.h>
 
@@ -60,16 +61,23 @@ struct Table {
   eng::Texture2D* sheet = nullptr;
 };
 
+enum class Output { OffScreenCanvas, OffScreenKept, Window, WindowSurface };
+
 class RetainedFrames : public EngineTest, public ::testing::WithParamInterface<Change> {
  protected:
   // Off-screen: the software renderer with retained frames switched on. In a window they are on.
-  bool useWindow(bool window) {
-    if (window) {
+  bool useOutput(Output output) {
+    if (output == Output::Window || output == Output::WindowSurface) {
+      const bool surface = output == Output::WindowSurface;
+      setenv("TARROW_WINDOW_RENDER", surface ? "surface" : "gl", 1);
       eng::View* view = eng::View::createWithRect("retained frames", eng::Rect(0, 0, kW, kH));
+      unsetenv("TARROW_WINDOW_RENDER");
       if (!view) return false;
       director->setView(view);
+      if (surface != view->drawsIntoWindowSurface()) return false;
     } else {
       director->setView(eng::View::createHeadless(eng::Size(kW, kH)));
+      if (output == Output::OffScreenKept) director->getRenderer()->setOutputKept(true);
       director->getRenderer()->setRetainedFrames(true);
     }
     renderer = director->getRenderer();
@@ -80,8 +88,8 @@ class RetainedFrames : public EngineTest, public ::testing::WithParamInterface<C
     director->setClearColor(Color4B(10, 20, 30, 255));
     // A wallpaper scaled by a fraction, as a cover picture is, with its filtering. The software
     // renderer copies a clipped part of a scaled picture up to a texel or two apart from the whole: it
-    // gets a picture of the frame's size.
-    const bool scaled = !renderer->isSoftware();
+    // gets a picture of the frame's size, unless the output is kept (which draws scaled pictures exactly).
+    const bool scaled = !renderer->isSoftware() || renderer->isOutputKept();
     table.wallpaper =
         eng::Sprite::createWithTexture(patternTexture("wall", scaled ? 97 : kW, scaled ? 71 : kH, false));
     table.wallpaper->setAnchorPoint(Vec2(0, 0));
@@ -164,16 +172,28 @@ class RetainedFrames : public EngineTest, public ::testing::WithParamInterface<C
     direct->release();
   }
 
-  void run(bool window) {
-    if (!useWindow(window)) GTEST_SKIP() << "no window with retained frames here";
+  void run(Output output) {
+    if (!useOutput(output)) GTEST_SKIP() << "no window with retained frames here";
+    eng::View* view = director->getView();
+    const bool surface = output == Output::WindowSurface;
     buildTable();
     step(1, 0);
     EXPECT_EQ(renderer->getRedrawnRects(), 1u);
     EXPECT_EQ(renderer->getRedrawnPixels(), static_cast<std::size_t>(kW * kH)) << "the first frame";
-    // The first frame went straight to the output; the next one draws the canvas whole.
+    if (surface) {
+      EXPECT_EQ(view->getPushedPixels(), static_cast<std::size_t>(kW * kH)) << "the first frame";
+    }
+    // The first frame went straight to the output; the next one draws the canvas whole. A kept output
+    // is the canvas.
+    if (!renderer->isOutputKept()) {
+      step(1, 0);
+      EXPECT_EQ(renderer->getRedrawnPixels(), static_cast<std::size_t>(kW * kH))
+          << "the canvas's first frame";
+    }
     step(1, 0);
-    EXPECT_EQ(renderer->getRedrawnPixels(), static_cast<std::size_t>(kW * kH)) << "the canvas's first frame";
-    step(1, 0);
+    if (surface) {
+      EXPECT_EQ(view->getPushedPixels(), 0u) << "a frame that draws the same pushed pixels";
+    }
     EXPECT_EQ(renderer->getRedrawnPixels(), 0u) << "a frame that draws the same redrew pixels";
     const Change& change = GetParam();
     change.apply(table);
@@ -182,6 +202,9 @@ class RetainedFrames : public EngineTest, public ::testing::WithParamInterface<C
       EXPECT_GT(renderer->getRedrawnPixels(), 0u);
       EXPECT_LT(renderer->getRedrawnPixels(), static_cast<std::size_t>(kW * kH / 3))
           << "a small change redrew most of the frame";
+    }
+    if (surface) {
+      EXPECT_EQ(view->getPushedPixels(), renderer->getRedrawnPixels()) << "pushed other pixels than redrawn";
     }
     step(1, 0);
     if (change.small) {
@@ -198,11 +221,19 @@ class RetainedFrames : public EngineTest, public ::testing::WithParamInterface<C
 };
 
 TEST_P(RetainedFrames, OffScreenCanvasEqualsAWholeRedraw) {
-  run(false);
+  run(Output::OffScreenCanvas);
+}
+
+TEST_P(RetainedFrames, OffScreenKeptOutputEqualsAWholeRedraw) {
+  run(Output::OffScreenKept);
 }
 
 TEST_P(RetainedFrames, WindowCanvasEqualsAWholeRedraw) {
-  run(true);
+  run(Output::Window);
+}
+
+TEST_P(RetainedFrames, WindowSurfaceEqualsAWholeRedraw) {
+  run(Output::WindowSurface);
 }
 
 const Change kChanges[] = {

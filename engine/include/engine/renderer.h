@@ -14,6 +14,12 @@
 // is drawn whole at the next smaller change (unless smaller changes came in the last few frames). Draws into
 // render textures are made at once, as without retained frames; one drawn into after the frame drew it shows
 // its final content.
+//
+// Kept output (a window drawn in software into its own surface): the output itself keeps its pixels
+// between frames, so retained frames redraw the damaged rectangles straight into it, with no canvas, and
+// hand them out for the window to push to the screen. A scaled textured rectangle is drawn there through
+// a kept copy of the picture stretched to its size, then copied unscaled: a part of it clipped to a
+// rectangle then gets the same pixels as the whole.
 #pragma once
 
 #include <array>
@@ -77,6 +83,13 @@ class Renderer {
   // caller owns the returned reference.
   Image* readCanvas();
 
+  // Kept output (see above); off by default. The next frame redraws and hands out everything.
+  void setOutputKept(bool kept);
+  bool isOutputKept() const { return outputKept_; }
+  // The rectangles (x, y, w, h in output pixels) redrawn in the output since the last call; true when
+  // that is the whole output (then `rects` is left empty).
+  bool takeChangedRects(std::vector<std::array<int, 4>>& rects);
+
   // Appends one textured quad (corners bottom-left, bottom-right, top-left, top-right). A null
   // texture draws the colour alone.
   void drawQuad(Texture2D* texture, const Vertex quad[4], const BlendFunc& blend);
@@ -135,11 +148,26 @@ class Renderer {
   // Replays the recorded draws that meet `rect` into the current SDL target, clipped to it.
   void replay(const std::array<int, 4>& rect);
   void finishRetainedFrame();
+  // The end of a retained frame drawn through the canvas.
+  void finishCanvasFrame(int w, int h, bool sameSetting, std::vector<std::array<int, 4>>& rects);
   bool ensureCanvas(int width, int height);
   void releaseCanvas();
   // Draws pixel-space geometry now, blending on the CPU when the renderer lacks the blend function.
   void drawGeometry(Texture2D* texture, const BlendFunc& blend, const SDL_Vertex* vertices, int count,
                     const int* indices, int indexCount);
+  void drawGeometryNow(Texture2D* texture, const BlendFunc& blend, const SDL_Vertex* vertices, int count,
+                       const int* indices, int indexCount);
+  // Kept output: draws the scaled axis-aligned textured rectangles among the triangles through their
+  // stretched copies and the rest as usual, in order.
+  void drawGeometryKept(Texture2D* texture, const BlendFunc& blend, const SDL_Vertex* vertices, int count,
+                        const int* indices, int indexCount);
+  // The picture `source` (its part `src`, x, y, w, h in texels) stretched to w x h pixels with its own
+  // filtering, made on first use; nullptr when it cannot be made.
+  SDL_Texture* stretchedCopy(SDL_Texture* source, std::uint64_t version, const int src[4], int w, int h);
+  // Forgets the stretched copies unused for a while, or beyond what a few outputs hold.
+  void trimStretchedCopies();
+  void releaseStretchedCopies();
+  void noteChanged(const std::array<int, 4>& rect, int width, int height);
   void submit();
   void applyClip();
   bool blendOnCpu(Texture2D* texture, const BlendFunc& blend, const SDL_Vertex* vertices, const int* indices,
@@ -185,6 +213,22 @@ class Renderer {
   std::vector<int> replayIndices_;
   std::size_t redrawnPixels_ = 0;
   std::size_t redrawnRects_ = 0;
+  // Kept output.
+  bool outputKept_ = false;
+  bool changedWhole_ = true;
+  std::vector<std::array<int, 4>> changedRects_;
+  struct StretchedCopy {
+    SDL_Texture* source;
+    std::uint64_t version;
+    int src[4];
+    int w, h;
+    int scaleMode;
+    SDL_Texture* texture;
+    std::uint64_t lastUse;
+  };
+  std::vector<StretchedCopy> stretched_;
+  std::uint64_t frameNumber_ = 0;
+  std::vector<int> keptIndices_;
 };
 
 }  // namespace eng

@@ -1,9 +1,16 @@
 // The view: an SDL2 window (resizable, vsync, high-DPI aware, accelerated renderer with a software
-// fallback) or a headless off-screen target. Both draw through the same Renderer. The frame size is
+// fallback) or a headless off-screen target.
+//
+// Where the window's OpenGL is itself a software rasterizer (no GPU), a GL frame costs as much CPU as a
+// software one and every present copies the whole window. Such a window draws in software into its own
+// surface instead, which keeps the last frame: a frame redraws only what changed in it and pushes only
+// those rectangles to the screen. TARROW_WINDOW_RENDER=gl or =surface chooses either way without asking
+// the GL driver. Both draw through the same Renderer. The frame size is
 // in points (window coordinates); the design resolution maps it to the game's points, which this
 // game sets equal to the frame size.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -49,6 +56,10 @@ class View : public Ref {
   bool isOpenGLReady() const { return renderer_ != nullptr; }
   Renderer* getRenderer() const { return renderer_.get(); }
   SDL_Window* getSDLWindow() const { return window_; }
+  // Whether the window draws in software into its own surface (see above).
+  bool drawsIntoWindowSurface() const { return surfaceWindow_; }
+  // Pixels the last swapBuffers pushed to a window drawn into its surface.
+  std::size_t getPushedPixels() const { return pushedPixels_; }
 
   const Size& getFrameSize() const { return frameSize_; }
   // Resizes the window (or the off-screen target), re-applies the design resolution and sends
@@ -101,6 +112,10 @@ class View : public Ref {
   bool shouldClose_ = false;
   bool mouseDown_ = false;
   bool minimized_ = false;
+  bool surfaceWindow_ = false;
+  // The window lost what it showed: the next swap pushes the whole surface.
+  bool pushWhole_ = true;
+  std::size_t pushedPixels_ = 0;
 };
 
 // Kept for callers that use the older name of the view.
