@@ -114,7 +114,7 @@ WindowRender windowRenderSetting() {
   return WindowRender::Choose;
 }
 
-// The GL_RENDERER string of the current GL context in lower case; empty without one.
+// The GL_RENDERER string of the current GL context; empty without one.
 std::string currentGLRendererName() {
   if (!SDL_GL_GetCurrentContext()) return {};
   using GetString = const unsigned char* (*)(unsigned int);
@@ -122,25 +122,7 @@ std::string currentGLRendererName() {
   if (!getString) return {};
   constexpr unsigned int kGLRenderer = 0x1F01;
   const unsigned char* name = getString(kGLRenderer);
-  if (!name) return {};
-  std::string lower(reinterpret_cast<const char*>(name));
-  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return lower;
-}
-
-// Whether a GL_RENDERER string (lower case) names a rasterizer that runs on the CPU.
-bool isSoftwareRasterizer(const std::string& name) {
-  static const char* const kSoftware[] = {"llvmpipe",
-                                          "softpipe",
-                                          "swrast",
-                                          "software rasterizer",
-                                          "swiftshader",
-                                          "gdi generic",
-                                          "apple software renderer",
-                                          "microsoft basic render"};
-  for (const char* known : kSoftware)
-    if (name.find(known) != std::string::npos) return true;
-  return false;
+  return name ? std::string(reinterpret_cast<const char*>(name)) : std::string();
 }
 
 // Whether this machine shows no device a GPU driver could draw with (Linux: no DRM node, no NVIDIA
@@ -176,6 +158,22 @@ int touchIdFor(SDL_FingerID finger) {
   return static_cast<int>(finger & 0x3fffffff) + 1;
 }
 }  // namespace
+
+bool View::isSoftwareRasterizer(const std::string& glRenderer) {
+  std::string name = glRenderer;
+  for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  static const char* const kSoftware[] = {"llvmpipe",
+                                          "softpipe",
+                                          "swrast",
+                                          "software rasterizer",
+                                          "swiftshader",
+                                          "gdi generic",
+                                          "apple software renderer",
+                                          "microsoft basic render"};
+  for (const char* known : kSoftware)
+    if (name.find(known) != std::string::npos) return true;
+  return false;
+}
 
 void View::setGLContextAttrs(const GLContextAttrs& attrs) {
   contextAttrs = attrs;
@@ -236,7 +234,7 @@ View* View::createWithRect(const std::string& title, const Rect& rect, float fra
   SDL_Renderer* renderer = setting == WindowRender::Surface ? createSurfaceRenderer(window) : nullptr;
   if (!renderer) renderer = SDL_CreateRenderer(window, -1, kAccelerated);
   if (renderer && setting == WindowRender::Choose && drawsThroughGL(renderer) &&
-      isSoftwareRasterizer(currentGLRendererName())) {
+      View::isSoftwareRasterizer(currentGLRendererName())) {
     // GL that rasterizes on the CPU: the window's own surface costs less. The GL renderer made to ask is
     // given up (the window stays the same).
     SDL_DestroyRenderer(renderer);

@@ -48,6 +48,9 @@ class View : public Ref {
   static View* createHeadless(const Size& size);
   ~View() override;
 
+  // Whether an OpenGL GL_RENDERER string names a rasterizer that runs on the CPU.
+  static bool isSoftwareRasterizer(const std::string& glRenderer);
+
   static void setGLContextAttrs(const GLContextAttrs& attrs);
   static GLContextAttrs getGLContextAttrs();
   static void setContextAttributes(const GLContextAttrs& attrs) { setGLContextAttrs(attrs); }
