@@ -1008,8 +1008,23 @@ SDL_Texture* Renderer::stretchedCopy(SDL_Texture* source, std::uint64_t version,
   }
   Uint32 format = SDL_PIXELFORMAT_RGBA32;
   SDL_QueryTexture(source, &format, nullptr, nullptr, nullptr);
-  SDL_Texture* copy = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, w, h);
+  // The least recently used copy of the same size not used in this frame is drawn over rather than a
+  // new one made (a moving wallpaper stretches a new picture every frame: no memory is mapped and
+  // unmapped for it).
+  StretchedCopy* reused = nullptr;
+  for (StretchedCopy& c : stretched_) {
+    if (c.w == w && c.h == h && c.format == format && c.lastUse < frameNumber_ &&
+        (!reused || c.lastUse < reused->lastUse))
+      reused = &c;
+  }
+  SDL_Texture* copy =
+      reused ? reused->texture : SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, w, h);
   if (!copy) return nullptr;
+  if (reused) {
+    // Forgotten first: should the stretch fail it is not found again.
+    reused->version = 0;
+    reused->source = nullptr;
+  }
   // The whole part stretched at once, as an unclipped draw of it would sample it.
   SDL_Texture* before = SDL_GetRenderTarget(renderer_);
   SDL_Rect clip{};
@@ -1024,12 +1039,17 @@ SDL_Texture* Renderer::stretchedCopy(SDL_Texture* source, std::uint64_t version,
   SDL_SetRenderTarget(renderer_, before);
   SDL_RenderSetClipRect(renderer_, clipped ? &clip : nullptr);
   if (status != 0) {
-    SDL_DestroyTexture(copy);
+    if (!reused) SDL_DestroyTexture(copy);
     return nullptr;
   }
   ++drawCalls_;
-  stretched_.push_back(
-      StretchedCopy{source, version, {src[0], src[1], src[2], src[3]}, w, h, mode, copy, frameNumber_});
+  const StretchedCopy made{source, version,     {src[0], src[1], src[2], src[3]}, w, h, mode, format,
+                           copy,   frameNumber_};
+  if (reused) {
+    *reused = made;
+  } else {
+    stretched_.push_back(made);
+  }
   return copy;
 }
 

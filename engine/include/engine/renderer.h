@@ -223,6 +223,7 @@ class Renderer {
     int src[4];
     int w, h;
     int scaleMode;
+    std::uint32_t format;
     SDL_Texture* texture;
     std::uint64_t lastUse;
   };
