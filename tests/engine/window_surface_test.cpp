@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "engine_fixture.h"
 
@@ -32,6 +33,48 @@ TEST(WindowRendererNames, SoftwareRasterizersAreTold) {
       {"", false},
   };
   for (const Case& c : cases) EXPECT_EQ(eng::View::isSoftwareRasterizer(c.name), c.software) << c.name;
+}
+
+// Off-screen with the output kept as a window's surface keeps it: a scaled picture goes through a kept
+// stretched copy, which a frame of another part of the sheet at the same size draws over.
+class KeptOutput : public EngineTest {};
+
+TEST_F(KeptOutput, AScaledPictureShowsEachNewPartOfItsSheetAtTheSameSize) {
+  eng::Renderer* renderer = director->getRenderer();
+  renderer->setOutputKept(true);
+  renderer->setRetainedFrames(true);
+  auto* img = new eng::Image();
+  ASSERT_TRUE(img->initWithSize(30, 10, eng::Color4B(200, 0, 0, 255)));
+  for (int y = 0; y < 10; ++y)
+    for (int x = 10; x < 30; ++x)
+      img->setPixel(x, y, x < 20 ? eng::Color4B(0, 0, 200, 255) : eng::Color4B(0, 200, 0, 255));
+  eng::Texture2D* sheet = eng::TextureCache::getInstance()->addImage(img, "frames");
+  img->release();
+  auto* picture = eng::Sprite::createWithTexture(sheet, eng::Rect(0, 0, 10, 10));
+  picture->setScale(3.3f);
+  picture->setPosition(32, 32);
+  scene->addChild(picture);
+  struct Frame {
+    float x;
+    eng::Color4B colour;
+  };
+  const Frame frames[] = {{0, eng::Color4B(200, 0, 0, 255)},  {10, eng::Color4B(0, 0, 200, 255)},
+                          {20, eng::Color4B(0, 200, 0, 255)}, {0, eng::Color4B(200, 0, 0, 255)},
+                          {20, eng::Color4B(0, 200, 0, 255)}, {10, eng::Color4B(0, 0, 200, 255)}};
+  for (const Frame& f : frames) {
+    picture->setTextureRect(eng::Rect(f.x, 0, 10, 10));
+    step(1, 0);
+    step(1, 0);
+    eng::Image* kept = renderer->readCanvas();
+    ASSERT_NE(kept, nullptr);
+    for (const auto& [x, y] : {std::pair{32, 32}, std::pair{20, 20}, std::pair{44, 44}}) {
+      const eng::Color4B p = kept->getPixel(x, y);
+      EXPECT_TRUE(p.r == f.colour.r && p.g == f.colour.g && p.b == f.colour.b)
+          << "part at " << f.x << ", pixel " << x << "," << y << ": " << int(p.r) << "," << int(p.g) << ","
+          << int(p.b);
+    }
+    kept->release();
+  }
 }
 
 class WindowSurface : public EngineTest {
