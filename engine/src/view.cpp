@@ -126,7 +126,7 @@ std::string currentGLRendererName() {
 }
 
 // Whether this machine shows no device a GPU driver could draw with (Linux: no DRM node, no NVIDIA
-// device), so that any GL there is rasterizes on the CPU; answered without loading GL.
+// device), so that any GL there rasterizes on the CPU; answered without loading GL.
 bool withoutGPUDevice() {
 #if defined(__linux__) && !defined(__ANDROID__)
   std::error_code error;
