@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <functional>
@@ -60,7 +61,7 @@ struct Table {
   eng::Texture2D* sheet = nullptr;
 };
 
-class RetainedFrames : public EngineTest, public ::testing::WithParamInterface<Change> {
+class RetainedFramesTest : public EngineTest {
  protected:
   // Off-screen: the software renderer with retained frames switched on. In a window they are on.
   bool useWindow(bool window) {
@@ -164,6 +165,15 @@ class RetainedFrames : public EngineTest, public ::testing::WithParamInterface<C
     direct->release();
   }
 
+  // Up to a step between neighbouring texels of the test pictures.
+  static constexpr int kDirectTolerance = 12;
+
+  eng::Renderer* renderer = nullptr;
+  Table table;
+};
+
+class RetainedFrames : public RetainedFramesTest, public ::testing::WithParamInterface<Change> {
+ protected:
   void run(bool window) {
     if (!useWindow(window)) GTEST_SKIP() << "no window with retained frames here";
     buildTable();
@@ -189,12 +199,6 @@ class RetainedFrames : public EngineTest, public ::testing::WithParamInterface<C
     }
     expectCanvasIsAWholeRedraw(change.name);
   }
-
-  // Up to a step between neighbouring texels of the test pictures.
-  static constexpr int kDirectTolerance = 12;
-
-  eng::Renderer* renderer = nullptr;
-  Table table;
 };
 
 TEST_P(RetainedFrames, OffScreenCanvasEqualsAWholeRedraw) {
@@ -252,6 +256,149 @@ const Change kChanges[] = {
 
 INSTANTIATE_TEST_SUITE_P(Changes, RetainedFrames, ::testing::ValuesIn(kChanges),
                          [](const ::testing::TestParamInfo<Change>& each) {
+                           std::string name;
+                           for (const char* c = each.param.name; *c; ++c)
+                             if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
+                           return name;
+                         });
+
+// --- a picture that swaps frames of a loop --------------------------------------------------------
+
+// Frames of a loop, each at the same place of a texture of its own with its edge texels repeated around
+// it, the second the same as the first but inside `patch`.
+struct Loop {
+  const char* name;
+  eng::Rect patch;  // frame pixels from the top-left; a negative x or y counts from the right or bottom
+  // The rectangles the second frame tells it differs in (frame pixels); empty: the patch.
+  std::vector<eng::Rect> told;
+};
+
+class LoopFrames : public RetainedFramesTest, public ::testing::WithParamInterface<Loop> {
+ protected:
+  // Texels repeated around each frame; none off-screen, where the software renderer copies a clipped
+  // part of a frame inside a larger texture a texel apart from the whole (see buildTable).
+  int pad = 2;
+
+  static eng::Rect placed(eng::Rect r, int fw, int fh) {
+    if (r.origin.x < 0) r.origin.x += static_cast<float>(fw);
+    if (r.origin.y < 0) r.origin.y += static_cast<float>(fh);
+    return r;
+  }
+
+  // Frames "loop0.png" and "loop1.png" (each telling it differs from the other inside the patch);
+  // "other.png", telling it differs from "loop1.png" in the patch alone but differing from "loop0.png"
+  // too; and "wider.png", the picture of "loop1.png" telling it follows "loop0.png" but in a wider
+  // texture (which need not sample as the other does).
+  void buildLoop(int fw, int fh, const Loop& loop) {
+    patch = placed(loop.patch, fw, fh);
+    told.clear();
+    for (const eng::Rect& r : loop.told) told.push_back(placed(r, fw, fh));
+    if (told.empty()) told.push_back(patch);
+    const char* names[4] = {"loop0.png", "loop1.png", "other.png", "wider.png"};
+    const char* before[4] = {"loop1.png", "loop0.png", "loop1.png", "loop0.png"};
+    for (int frame = 0; frame < 4; ++frame) {
+      const int picture = frame == 3 ? 1 : frame;
+      auto* img = new eng::Image();
+      ASSERT_TRUE(img->initWithSize(fw + 2 * pad + (frame == 3 ? 8 : 0), fh + 2 * pad, Color4B(0, 0, 0, 0)));
+      for (int y = -pad; y < fh + pad; ++y)
+        for (int x = -pad; x < fw + pad; ++x) {
+          const int fx = std::clamp(x, 0, fw - 1), fy = std::clamp(y, 0, fh - 1);
+          const bool inPatch = fx >= patch.getMinX() && fx < patch.getMaxX() && fy >= patch.getMinY() &&
+                               fy < patch.getMaxY();
+          Color4B c(static_cast<std::uint8_t>(fx * 2 + fy), static_cast<std::uint8_t>(fx + fy * 3),
+                    static_cast<std::uint8_t>(230 - fx - fy), 255);
+          if (picture >= 1 && inPatch) c = Color4B(250, static_cast<std::uint8_t>(40 + fx), 10, 255);
+          if (picture == 2 && fy < 3) c = Color4B(0, 250, static_cast<std::uint8_t>(fx), 255);
+          img->setPixel(pad + x, pad + y, c);
+        }
+      eng::Texture2D* texture = eng::TextureCache::getInstance()->addImage(img, names[frame]);
+      img->release();
+      ASSERT_NE(texture, nullptr);
+      eng::SpriteFrame* f = eng::SpriteFrame::createWithTexture(
+          texture, eng::Rect(pad, pad, static_cast<float>(fw), static_cast<float>(fh)));
+      f->setChangedFrom(before[frame], told);
+      eng::SpriteFrameCache::getInstance()->addSpriteFrame(f, names[frame]);
+    }
+  }
+
+  void run(bool window) {
+    if (!useWindow(window)) GTEST_SKIP() << "no window with retained frames here";
+    const Loop& loop = GetParam();
+    director->setClearColor(Color4B(10, 20, 30, 255));
+    // Scaled by a fraction in a window, as a cover picture is, with its filtering (see buildTable).
+    const bool scaled = !renderer->isSoftware();
+    pad = scaled ? 2 : 0;
+    buildLoop(scaled ? 97 : kW, scaled ? 71 : kH, loop);
+    auto* cache = eng::SpriteFrameCache::getInstance();
+    auto* wallpaper = eng::Sprite::createWithSpriteFrameName("loop0.png");
+    wallpaper->setAnchorPoint(Vec2(0, 0));
+    if (scaled) wallpaper->setScale(1.37f);
+    scene->addChild(wallpaper, 0);
+    // A card over part of the patch.
+    auto* card = eng::Sprite::createWithTexture(patternTexture("card", 20, 24, true));
+    card->setPosition(Vec2(34, 86));
+    scene->addChild(card, 1);
+    step(3, 0);
+    ASSERT_EQ(renderer->getRedrawnPixels(), 0u) << "a frame that draws the same redrew pixels";
+    const float scale = scaled ? 1.37f : 1;
+    std::size_t bound = 0;
+    for (const eng::Rect& r : told)
+      bound += static_cast<std::size_t>((r.size.width + 6) * scale + 4) *
+               static_cast<std::size_t>((r.size.height + 6) * scale + 4);
+    for (int swap = 0; swap < 4; ++swap) {
+      wallpaper->setSpriteFrame(cache->getSpriteFrameByName(swap % 2 == 0 ? "loop1.png" : "loop0.png"));
+      step(1, 0);
+      EXPECT_GT(renderer->getRedrawnPixels(), 0u) << "swap " << swap;
+      EXPECT_LE(renderer->getRedrawnPixels(), bound) << "swap " << swap << " redrew more than the change";
+      expectCanvasIsAWholeRedraw(std::string(loop.name) + ", swap " + std::to_string(swap));
+      // Measuring redrew the canvas whole: the next swap is compared with a frame like the last.
+      step(1, 0);
+      EXPECT_EQ(renderer->getRedrawnPixels(), 0u);
+    }
+    // A frame that tells how it differs from one that was not shown last is redrawn whole.
+    wallpaper->setSpriteFrame(cache->getSpriteFrameByName("loop1.png"));
+    step(2, 0);
+    wallpaper->setSpriteFrame(cache->getSpriteFrameByName("loop0.png"));
+    step(2, 0);
+    wallpaper->setSpriteFrame(cache->getSpriteFrameByName("other.png"));
+    step(1, 0);
+    EXPECT_GT(renderer->getRedrawnPixels(), static_cast<std::size_t>(kW * kH / 2))
+        << "a frame told to follow another than the one shown redrew only the told part";
+    expectCanvasIsAWholeRedraw(std::string(loop.name) + ", a frame told to follow another");
+    // The same picture at the same place of a texture of another size samples at other coordinates.
+    wallpaper->setSpriteFrame(cache->getSpriteFrameByName("loop0.png"));
+    step(2, 0);
+    wallpaper->setSpriteFrame(cache->getSpriteFrameByName("wider.png"));
+    step(1, 0);
+    EXPECT_GT(renderer->getRedrawnPixels(), static_cast<std::size_t>(kW * kH / 2))
+        << "a frame in a texture of another size redrew only the told part";
+    expectCanvasIsAWholeRedraw(std::string(loop.name) + ", a frame in a wider texture");
+  }
+
+  eng::Rect patch;
+  std::vector<eng::Rect> told;
+};
+
+TEST_P(LoopFrames, OffScreenCanvasEqualsAWholeRedraw) {
+  run(false);
+}
+
+TEST_P(LoopFrames, WindowCanvasEqualsAWholeRedraw) {
+  run(true);
+}
+
+const Loop kLoops[] = {
+    {"a patch inside the picture", eng::Rect(30, 20, 9, 7), {}},
+    {"a patch at the picture's corner", eng::Rect(0, 0, 6, 5), {}},
+    {"a patch at the picture's right edge", eng::Rect(-9, 40, 9, 12), {}},
+    {"a patch at the picture's bottom right corner", eng::Rect(-7, -6, 7, 6), {}},
+    {"a patch under the card", eng::Rect(22, 26, 12, 10), {}},
+    {"a patch told in two parts", eng::Rect(40, 30, 10, 8),
+     {eng::Rect(40, 30, 10, 3), eng::Rect(40, 33, 10, 5)}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Loops, LoopFrames, ::testing::ValuesIn(kLoops),
+                         [](const ::testing::TestParamInfo<Loop>& each) {
                            std::string name;
                            for (const char* c = each.param.name; *c; ++c)
                              if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;

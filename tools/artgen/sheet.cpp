@@ -28,7 +28,8 @@ std::vector<PlacedFrame> pack_frames(const std::vector<const Frame*>& frames, in
       y += shelf;
       shelf = 0;
     }
-    placed.push_back({f.name, x + kFramePadding, y + kFramePadding, f.image.width(), f.image.height(), {}});
+    placed.push_back({f.name, x + kFramePadding, y + kFramePadding, f.image.width(), f.image.height(), {},
+                      f.changed_from, f.changed_rects});
     x += cell_w;
     shelf = std::max(shelf, cell_h);
     width = std::max(width, x);
@@ -76,6 +77,13 @@ std::string plist_text(const std::vector<PlacedFrame>& placed, const std::string
         << "      <key>sourceColorRect</key><string>{{0,0},{" << f.width << "," << f.height << "}}</string>\n"
         << "      <key>sourceSize</key><string>{" << f.width << "," << f.height << "}</string>\n";
     if (!f.texture.empty()) out << "      <key>textureFileName</key><string>" << f.texture << "</string>\n";
+    if (!f.changed_from.empty()) {
+      out << "      <key>changedFrom</key><string>" << f.changed_from << "</string>\n"
+          << "      <key>changedRects</key><array>";
+      for (const auto& r : f.changed_rects)
+        out << "<string>{{" << r[0] << "," << r[1] << "},{" << r[2] << "," << r[3] << "}}</string>";
+      out << "</array>\n";
+    }
     out << "    </dict>\n";
   }
   out << "  </dict>\n  <key>metadata</key>\n  <dict>\n"

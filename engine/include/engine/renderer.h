@@ -40,6 +40,19 @@ struct Vertex {
   Vec2 texCoord;  // 0..1, v down
 };
 
+// How the part of a texture a draw shows compares with the same part of another texture of the same
+// size: the two hold the same picture except inside `rects`. A retained frame whose draw differs from the
+// last frame's only in taking its texels from the texture where the last one took them from
+// `previousTexture` redraws only the output pixels that sample inside those rectangles. (The same texture
+// coordinates in textures of one size sample alike on every renderer; other places need not.)
+struct RegionChange {
+  Rect region;  // of the drawn texture, in texture pixels, y down from its top
+  Texture2D* previousTexture = nullptr;
+  // In pixels of the region, from its top-left, y down.
+  const Rect* rects = nullptr;
+  std::size_t rectCount = 0;
+};
+
 class Renderer {
  public:
   // Wraps `renderer` (not owned unless `owns`); `surface` is the off-screen surface of a software
@@ -80,6 +93,8 @@ class Renderer {
   // Appends one textured quad (corners bottom-left, bottom-right, top-left, top-right). A null
   // texture draws the colour alone.
   void drawQuad(Texture2D* texture, const Vertex quad[4], const BlendFunc& blend);
+  // The same, telling how what it shows differs from another part of a texture (see RegionChange).
+  void drawQuad(Texture2D* texture, const Vertex quad[4], const BlendFunc& blend, const RegionChange* change);
   void drawTriangles(Texture2D* texture, const Vertex* vertices, std::size_t count, const BlendFunc& blend);
   // A solid quad through the given four corners (same order as drawQuad).
   void drawSolidQuad(const Vec2 corners[4], const Color4B& color, const BlendFunc& blend = BlendFunc());
@@ -120,16 +135,31 @@ class Renderer {
     int bounds[4];  // the pixels it can touch (inside the clip), x, y, w, h
     std::uint32_t firstVertex, vertexCount, firstIndex, indexCount;
     std::size_t hash;
+    // Index into the record's changes when the draw told how its picture differs from another's, else -1.
+    std::int32_t change;
+  };
+  // A RegionChange kept with a recorded draw.
+  struct RecordedChange {
+    Rect region;
+    Texture2D* previousTexture;
+    std::uint32_t firstRect, rectCount;
   };
   struct FrameRecord {
     std::vector<DrawItem> items;
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;  // relative to the item's first vertex
+    std::vector<RecordedChange> changes;
+    std::vector<Rect> changeRects;
     void clear();
   };
   void record(Texture2D* texture, const Vertex* vertices, std::size_t count, const int* indices,
-              std::size_t indexCount, const BlendFunc& blend);
+              std::size_t indexCount, const BlendFunc& blend, const RegionChange* change = nullptr);
   static bool sameDraw(const FrameRecord& a, const DrawItem& x, const FrameRecord& b, const DrawItem& y);
+  // Whether `x` of this frame draws what `y` of the last one did but with its texels from the texture
+  // its change tells of.
+  bool swappedPicture(const DrawItem& x, const DrawItem& y) const;
+  // Appends the output rectangles where the pictures `x` swapped differ, as the draw samples them.
+  void addSwapDamage(const DrawItem& x, std::vector<std::array<int, 4>>& rects) const;
   // The rectangles (x, y, w, h) where the recorded frame differs from the one before, merged.
   std::vector<std::array<int, 4>> damagedRects(int width, int height) const;
   // Replays the recorded draws that meet `rect` into the current SDL target, clipped to it.
