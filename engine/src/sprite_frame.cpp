@@ -132,22 +132,24 @@ const plist::Value* firstOf(const plist::Value& d, std::initializer_list<const c
   return nullptr;
 }
 
-// The frame a loop's frame follows and where the two differ ("changedFrom", "changedRects"). Told
-// only to save redrawing: anything malformed (a rectangle that is not one, or reaches outside the
-// frame) drops it, and the frame is drawn as any other.
+// The frame a loop's frame follows and where the two differ: "changedFrom" names it, "changedRects"
+// lists the rectangles as "{{x,y},{w,h}},{{x,y},{w,h}},...". Told only to save redrawing: anything
+// malformed (a rectangle that is not one, or reaches outside the frame) drops it, and the frame is
+// drawn as any other.
 void readChangedFrom(const plist::Value& f, SpriteFrame* frame) {
   const plist::Value* from = f.find("changedFrom");
   const plist::Value* list = f.find("changedRects");
   if (!from || from->kind != plist::Value::Kind::STRING || from->text.empty() || !list ||
-      list->kind != plist::Value::Kind::ARRAY)
+      list->kind != plist::Value::Kind::STRING)
     return;
+  const std::vector<float> n = numbersIn(list->text);
+  if (n.empty() || n.size() % 4 != 0) return;
   const Size size = frame->getRect().size;
   std::vector<Rect> rects;
-  for (const plist::Value& item : list->array) {
-    Rect r;
-    if (item.kind != plist::Value::Kind::STRING || !readRect(&item, r) || r.size.width <= 0 ||
-        r.size.height <= 0 || r.origin.x < 0 || r.origin.y < 0 || r.getMaxX() > size.width ||
-        r.getMaxY() > size.height)
+  for (std::size_t i = 0; i < n.size(); i += 4) {
+    const Rect r(n[i], n[i + 1], n[i + 2], n[i + 3]);
+    if (r.size.width <= 0 || r.size.height <= 0 || r.origin.x < 0 || r.origin.y < 0 ||
+        r.getMaxX() > size.width || r.getMaxY() > size.height)
       return;
     rects.push_back(r);
   }

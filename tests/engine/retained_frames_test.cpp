@@ -39,6 +39,15 @@ eng::Texture2D* patternTexture(const std::string& key, int w, int h, bool alphaE
   return t;
 }
 
+// A test case's name: the letters and digits of its own words.
+template <typename Case>
+std::string caseName(const ::testing::TestParamInfo<Case>& each) {
+  std::string name;
+  for (const char* c = each.param.name; *c; ++c)
+    if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
+  return name;
+}
+
 std::string rgb(const Color4B& c) {
   return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b);
 }
@@ -255,12 +264,7 @@ const Change kChanges[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Changes, RetainedFrames, ::testing::ValuesIn(kChanges),
-                         [](const ::testing::TestParamInfo<Change>& each) {
-                           std::string name;
-                           for (const char* c = each.param.name; *c; ++c)
-                             if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
-                           return name;
-                         });
+                         caseName<Change>);
 
 // --- a picture that swaps frames of a loop --------------------------------------------------------
 
@@ -398,11 +402,53 @@ const Loop kLoops[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Loops, LoopFrames, ::testing::ValuesIn(kLoops),
-                         [](const ::testing::TestParamInfo<Loop>& each) {
-                           std::string name;
-                           for (const char* c = each.param.name; *c; ++c)
-                             if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
-                           return name;
-                         });
+                         caseName<Loop>);
+
+// What a sheet's frame list tells of a frame's predecessor: kept when well formed, dropped (the frame
+// drawn as any other) when not.
+struct Told {
+  const char* name;
+  const char* entries;  // the frame's extra keys
+  const char* from;     // the predecessor kept, "" for none
+  std::size_t rects;
+};
+
+class SheetsTell : public EngineTest, public ::testing::WithParamInterface<Told> {};
+
+TEST_P(SheetsTell, WhatAFrameFollows) {
+  const Told& told = GetParam();
+  const std::string plist =
+      std::string("<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>frames</key><dict>"
+                  "<key>f1.png</key><dict><key>frame</key><string>{{2,2},{40,30}}</string>"
+                  "<key>rotated</key><false/><key>sourceSize</key><string>{40,30}</string>") +
+      told.entries + "</dict></dict></dict></plist>";
+  auto* cache = eng::SpriteFrameCache::getInstance();
+  ASSERT_TRUE(cache->addSpriteFramesWithFileContent(plist, "sheet.png")) << told.name;
+  eng::SpriteFrame* frame = cache->getSpriteFrameByName("f1.png");
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(frame->getChangedFrom(), told.from) << told.name;
+  EXPECT_EQ(frame->getChangedRects().size(), told.rects) << told.name;
+}
+
+const Told kTold[] = {
+    {"two rectangles",
+     "<key>changedFrom</key><string>f0.png</string><key>changedRects</key>"
+     "<string>{{0,0},{4,5}},{{30,20},{10,10}}</string>",
+     "f0.png", 2},
+    {"nothing told", "", "", 0},
+    {"no rectangles", "<key>changedFrom</key><string>f0.png</string>", "", 0},
+    {"a rectangle reaching outside the frame",
+     "<key>changedFrom</key><string>f0.png</string><key>changedRects</key><string>{{30,20},{11,10}}</string>",
+     "", 0},
+    {"a rectangle missing a number",
+     "<key>changedFrom</key><string>f0.png</string><key>changedRects</key><string>{{0,0},{4,5}},{{1,1},{2}}</string>",
+     "", 0},
+    {"an empty rectangle",
+     "<key>changedFrom</key><string>f0.png</string><key>changedRects</key><string>{{3,3},{0,5}}</string>", "",
+     0},
+};
+
+INSTANTIATE_TEST_SUITE_P(Lists, SheetsTell, ::testing::ValuesIn(kTold),
+                         caseName<Told>);
 
 }  // namespace

@@ -4,8 +4,6 @@
 #include <array>
 #include <climits>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "generators.hpp"
@@ -204,31 +202,26 @@ std::vector<Box> changed_boxes(const Image& before, const Image& now) {
   return boxes;
 }
 
-// Frames `first` .. `first + count - 1` of a loop drawn by `draw(frame number)`, each naming where it
-// differs from the frame before it (the last one's for the first of the loop). A frame that changes
-// most of the picture names nothing: it is redrawn whole either way.
+// The frames `numbers` of a loop drawn by `draw(frame number)`. With `tell_changes` each names where it
+// differs from the frame before it (the last one's for the first of the loop), unless that is most of the
+// picture: it is redrawn whole either way.
 template <typename Draw>
-std::vector<Frame> loop_frames(const std::string& prefix, int first, int count, Draw draw) {
+std::vector<Frame> loop_frames(const std::string& prefix, const std::vector<int>& numbers, bool tell_changes,
+                               Draw draw) {
   constexpr double kMostOfThePicture = 0.5;
   std::vector<Frame> frames;
-  const int before_first = (first + kAnimationFrames - 1) % kAnimationFrames;
-  Image before = draw(before_first);
-  std::string before_name = prefix + std::to_string(before_first) + ".png";
-  for (int i = first; i < first + count; ++i) {
+  for (const int i : numbers) {
     Frame f{prefix + std::to_string(i) + ".png", draw(i)};
-    std::vector<Box> boxes = changed_boxes(before, f.image);
-    long long changed = 0;
-    for (const Box& b : boxes) changed += box_area(b);
-    const double share = static_cast<double>(changed) / (static_cast<double>(f.image.width()) * f.image.height());
-    if (std::getenv("ARTGEN_LOOP_CHANGES"))
-      std::fprintf(stderr, "%s: %zu rectangles, %.1f %% of the picture\n", f.name.c_str(), boxes.size(),
-                   share * 100);
-    if (share < kMostOfThePicture) {
-      f.changed_from = before_name;
-      f.changed_rects = std::move(boxes);
+    if (tell_changes) {
+      const int before = (i + kAnimationFrames - 1) % kAnimationFrames;
+      std::vector<Box> boxes = changed_boxes(draw(before), f.image);
+      long long changed = 0;
+      for (const Box& b : boxes) changed += box_area(b);
+      if (static_cast<double>(changed) < kMostOfThePicture * f.image.width() * f.image.height()) {
+        f.changed_from = prefix + std::to_string(before) + ".png";
+        f.changed_rects = std::move(boxes);
+      }
     }
-    before = f.image.clone();
-    before_name = f.name;
     frames.push_back(std::move(f));
   }
   return frames;
@@ -236,12 +229,13 @@ std::vector<Frame> loop_frames(const std::string& prefix, int first, int count, 
 
 }  // namespace
 
-std::vector<Frame> make_water_frames(int first, int count) {
+std::vector<Frame> make_water_frames(const std::vector<int>& numbers) {
   const std::vector<Wave> waves = water_waves();
-  return loop_frames("water", first, count, [&](int i) { return water_frame(i, waves); });
+  // Every ripple moves every frame: nothing of the picture stays as it was.
+  return loop_frames("water", numbers, false, [&](int i) { return water_frame(i, waves); });
 }
 
-std::vector<Frame> make_firefly_frames(int first, int count) {
+std::vector<Frame> make_firefly_frames(const std::vector<int>& numbers) {
   Rng rng(4242);
   std::vector<Firefly> flies;
   for (int i = 0; i < 46; ++i) {
@@ -251,7 +245,7 @@ std::vector<Frame> make_firefly_frames(int first, int count) {
                      rng.range(0.6, 1.3)});
   }
   const Image wood = dark_wood();
-  return loop_frames("fly", first, count, [&](int i) { return firefly_frame(i, wood, flies); });
+  return loop_frames("fly", numbers, true, [&](int i) { return firefly_frame(i, wood, flies); });
 }
 
 }  // namespace artgen

@@ -79,10 +79,12 @@ std::string plist_text(const std::vector<PlacedFrame>& placed, const std::string
     if (!f.texture.empty()) out << "      <key>textureFileName</key><string>" << f.texture << "</string>\n";
     if (!f.changed_from.empty()) {
       out << "      <key>changedFrom</key><string>" << f.changed_from << "</string>\n"
-          << "      <key>changedRects</key><array>";
-      for (const auto& r : f.changed_rects)
-        out << "<string>{{" << r[0] << "," << r[1] << "},{" << r[2] << "," << r[3] << "}}</string>";
-      out << "</array>\n";
+          << "      <key>changedRects</key><string>";
+      for (size_t i = 0; i < f.changed_rects.size(); ++i) {
+        const auto& r = f.changed_rects[i];
+        out << (i ? "," : "") << "{{" << r[0] << "," << r[1] << "},{" << r[2] << "," << r[3] << "}}";
+      }
+      out << "</string>\n";
     }
     out << "    </dict>\n";
   }
