@@ -684,22 +684,24 @@ bool Renderer::swappedPicture(const DrawItem& x, const DrawItem& y) const {
   const RecordedChange& c = current_.changes[static_cast<std::size_t>(x.change)];
   Texture2D* was = c.previousTexture;
   if (!x.texture || y.texture != was || y.textureVersion != was->getContentVersion() ||
-      was->getPixelsWide() != x.texture->getPixelsWide() || was->getPixelsHigh() != x.texture->getPixelsHigh() ||
-      !(x.blend == y.blend) || x.clipped != y.clipped || x.vertexCount != y.vertexCount ||
-      x.indexCount != y.indexCount)
+      was->getPixelsWide() != x.texture->getPixelsWide() ||
+      was->getPixelsHigh() != x.texture->getPixelsHigh() || !(x.blend == y.blend) || x.clipped != y.clipped ||
+      x.vertexCount != y.vertexCount || x.indexCount != y.indexCount)
     return false;
   if (x.clipped && !std::equal(x.clip, x.clip + 4, y.clip)) return false;
   // The same vertices, texture coordinates included: every output pixel samples the same place.
   if (std::memcmp(current_.vertices.data() + x.firstVertex, previous_.vertices.data() + y.firstVertex,
                   sizeof(SDL_Vertex) * x.vertexCount) != 0)
     return false;
-  return std::equal(current_.indices.begin() + x.firstIndex, current_.indices.begin() + x.firstIndex + x.indexCount,
+  return std::equal(current_.indices.begin() + x.firstIndex,
+                    current_.indices.begin() + x.firstIndex + x.indexCount,
                     previous_.indices.begin() + y.firstIndex);
 }
 
 void Renderer::addSwapDamage(const DrawItem& x, std::vector<std::array<int, 4>>& rects) const {
   const RecordedChange& c = current_.changes[static_cast<std::size_t>(x.change)];
-  const float tw = static_cast<float>(x.texture->getPixelsWide()), th = static_cast<float>(x.texture->getPixelsHigh());
+  const float tw = static_cast<float>(x.texture->getPixelsWide()),
+              th = static_cast<float>(x.texture->getPixelsHigh());
   constexpr float kFar = 1 << 24;
   for (std::uint32_t r = 0; r < c.rectCount; ++r) {
     const Rect& changed = current_.changeRects[c.firstRect + r];
@@ -757,8 +759,8 @@ void Renderer::addSwapDamage(const DrawItem& x, std::vector<std::array<int, 4>>&
     maxX = std::ceil(std::clamp(maxX, -kFar, kFar));
     maxY = std::ceil(std::clamp(maxY, -kFar, kFar));
     // One pixel of margin, as for a draw's bounds.
-    const PixelRect box{static_cast<int>(minX) - 1, static_cast<int>(minY) - 1, static_cast<int>(maxX - minX) + 2,
-                        static_cast<int>(maxY - minY) + 2};
+    const PixelRect box{static_cast<int>(minX) - 1, static_cast<int>(minY) - 1,
+                        static_cast<int>(maxX - minX) + 2, static_cast<int>(maxY - minY) + 2};
     const PixelRect hit = intersect(box, boundsOf(x.bounds));
     if (hit[2] > 0 && hit[3] > 0) rects.push_back(hit);
   }

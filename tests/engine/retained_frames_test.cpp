@@ -263,8 +263,7 @@ const Change kChanges[] = {
      [](Table&) { eng::Director::getInstance()->setClearColor(Color4B(90, 0, 0, 255)); }, false},
 };
 
-INSTANTIATE_TEST_SUITE_P(Changes, RetainedFrames, ::testing::ValuesIn(kChanges),
-                         caseName<Change>);
+INSTANTIATE_TEST_SUITE_P(Changes, RetainedFrames, ::testing::ValuesIn(kChanges), caseName<Change>);
 
 // --- a picture that swaps frames of a loop --------------------------------------------------------
 
@@ -307,8 +306,8 @@ class LoopFrames : public RetainedFramesTest, public ::testing::WithParamInterfa
       for (int y = -pad; y < fh + pad; ++y)
         for (int x = -pad; x < fw + pad; ++x) {
           const int fx = std::clamp(x, 0, fw - 1), fy = std::clamp(y, 0, fh - 1);
-          const bool inPatch = fx >= patch.getMinX() && fx < patch.getMaxX() && fy >= patch.getMinY() &&
-                               fy < patch.getMaxY();
+          const bool inPatch =
+              fx >= patch.getMinX() && fx < patch.getMaxX() && fy >= patch.getMinY() && fy < patch.getMaxY();
           Color4B c(static_cast<std::uint8_t>(fx * 2 + fy), static_cast<std::uint8_t>(fx + fy * 3),
                     static_cast<std::uint8_t>(230 - fx - fy), 255);
           if (picture >= 1 && inPatch) c = Color4B(250, static_cast<std::uint8_t>(40 + fx), 10, 255);
@@ -397,12 +396,12 @@ const Loop kLoops[] = {
     {"a patch at the picture's right edge", eng::Rect(-9, 40, 9, 12), {}},
     {"a patch at the picture's bottom right corner", eng::Rect(-7, -6, 7, 6), {}},
     {"a patch under the card", eng::Rect(22, 26, 12, 10), {}},
-    {"a patch told in two parts", eng::Rect(40, 30, 10, 8),
+    {"a patch told in two parts",
+     eng::Rect(40, 30, 10, 8),
      {eng::Rect(40, 30, 10, 3), eng::Rect(40, 33, 10, 5)}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Loops, LoopFrames, ::testing::ValuesIn(kLoops),
-                         caseName<Loop>);
+INSTANTIATE_TEST_SUITE_P(Loops, LoopFrames, ::testing::ValuesIn(kLoops), caseName<Loop>);
 
 // What a sheet's frame list tells of a frame's predecessor: kept when well formed, dropped (the frame
 // drawn as any other) when not.
@@ -417,11 +416,11 @@ class SheetsTell : public EngineTest, public ::testing::WithParamInterface<Told>
 
 TEST_P(SheetsTell, WhatAFrameFollows) {
   const Told& told = GetParam();
-  const std::string plist =
-      std::string("<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>frames</key><dict>"
-                  "<key>f1.png</key><dict><key>frame</key><string>{{2,2},{40,30}}</string>"
-                  "<key>rotated</key><false/><key>sourceSize</key><string>{40,30}</string>") +
-      told.entries + "</dict></dict></dict></plist>";
+  const std::string plist = std::string(
+                                "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>frames</key><dict>"
+                                "<key>f1.png</key><dict><key>frame</key><string>{{2,2},{40,30}}</string>"
+                                "<key>rotated</key><false/><key>sourceSize</key><string>{40,30}</string>") +
+                            told.entries + "</dict></dict></dict></plist>";
   auto* cache = eng::SpriteFrameCache::getInstance();
   ASSERT_TRUE(cache->addSpriteFramesWithFileContent(plist, "sheet.png")) << told.name;
   eng::SpriteFrame* frame = cache->getSpriteFrameByName("f1.png");
@@ -441,14 +440,14 @@ const Told kTold[] = {
      "<key>changedFrom</key><string>f0.png</string><key>changedRects</key><string>{{30,20},{11,10}}</string>",
      "", 0},
     {"a rectangle missing a number",
-     "<key>changedFrom</key><string>f0.png</string><key>changedRects</key><string>{{0,0},{4,5}},{{1,1},{2}}</string>",
+     "<key>changedFrom</key><string>f0.png</string><key>changedRects</key><string>{{0,0},{4,5}},{{1,1},{2}}</"
+     "string>",
      "", 0},
     {"an empty rectangle",
      "<key>changedFrom</key><string>f0.png</string><key>changedRects</key><string>{{3,3},{0,5}}</string>", "",
      0},
 };
 
-INSTANTIATE_TEST_SUITE_P(Lists, SheetsTell, ::testing::ValuesIn(kTold),
-                         caseName<Told>);
+INSTANTIATE_TEST_SUITE_P(Lists, SheetsTell, ::testing::ValuesIn(kTold), caseName<Told>);
 
 }  // namespace

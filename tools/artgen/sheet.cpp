@@ -28,8 +28,9 @@ std::vector<PlacedFrame> pack_frames(const std::vector<const Frame*>& frames, in
       y += shelf;
       shelf = 0;
     }
-    placed.push_back({f.name, x + kFramePadding, y + kFramePadding, f.image.width(), f.image.height(), {},
-                      f.changed_from, f.changed_rects});
+    placed.push_back({f.name, x + kFramePadding, y + kFramePadding, f.image.width(), f.image.height(), {}});
+    placed.back().changed_from = f.changed_from;
+    placed.back().changed_rects = f.changed_rects;
     x += cell_w;
     shelf = std::max(shelf, cell_h);
     width = std::max(width, x);

@@ -7,9 +7,10 @@
 // triangle list with its texture and that texture's content version, blend function, clip and vertices
 // in output pixels) instead of drawing it, compares the record with the previous frame's, and redraws
 // into the canvas only the rectangles where the two differ: the bounds of what was drawn only before,
-// only now, or in another order relative to the rest. The canvas is then copied to the output. A pixel
-// outside those rectangles is covered by the same draws in the same order in both frames, so it keeps
-// its value. A frame that changes nearly everything (the first, a new output size, clear colour or view
+// only now, or in another order relative to the rest; for a draw that only swapped its texture for one
+// it tells differs in a few rectangles (RegionChange), where those land. The canvas is then copied to
+// the output. A pixel outside those rectangles is covered by the same draws in the same order in both
+// frames (or by a swapped texture at texels it holds the same as the other), so it keeps its value. A frame that changes nearly everything (the first, a new output size, clear colour or view
 // transform, a full-screen picture that moves) is drawn straight to the output instead, and the canvas
 // is drawn whole at the next smaller change (unless smaller changes came in the last few frames). Draws into
 // render textures are made at once, as without retained frames; one drawn into after the frame drew it shows
