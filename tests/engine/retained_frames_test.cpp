@@ -358,24 +358,20 @@ class LoopFrames : public RetainedFramesTest, public ::testing::WithParamInterfa
       step(1, 0);
       EXPECT_EQ(renderer->getRedrawnPixels(), 0u);
     }
-    // A frame that tells how it differs from one that was not shown last is redrawn whole.
-    wallpaper->setSpriteFrame(cache->getSpriteFrameByName("loop1.png"));
-    step(2, 0);
-    wallpaper->setSpriteFrame(cache->getSpriteFrameByName("loop0.png"));
-    step(2, 0);
-    wallpaper->setSpriteFrame(cache->getSpriteFrameByName("other.png"));
-    step(1, 0);
-    EXPECT_GT(renderer->getRedrawnPixels(), static_cast<std::size_t>(kW * kH / 2))
-        << "a frame told to follow another than the one shown redrew only the told part";
-    expectCanvasIsAWholeRedraw(std::string(loop.name) + ", a frame told to follow another");
+    // Shown after `first`, `next` is redrawn whole.
+    auto expectWholeAfter = [&](const char* first, const char* next, const std::string& what) {
+      wallpaper->setSpriteFrame(cache->getSpriteFrameByName(first));
+      step(2, 0);
+      wallpaper->setSpriteFrame(cache->getSpriteFrameByName(next));
+      step(1, 0);
+      EXPECT_GT(renderer->getRedrawnPixels(), static_cast<std::size_t>(kW * kH / 2))
+          << what << " redrew only the told part";
+      expectCanvasIsAWholeRedraw(std::string(loop.name) + ", " + what);
+    };
+    // A frame that tells how it differs from one that was not shown last.
+    expectWholeAfter("loop0.png", "other.png", "a frame told to follow another than the one shown");
     // The same picture at the same place of a texture of another size samples at other coordinates.
-    wallpaper->setSpriteFrame(cache->getSpriteFrameByName("loop0.png"));
-    step(2, 0);
-    wallpaper->setSpriteFrame(cache->getSpriteFrameByName("wider.png"));
-    step(1, 0);
-    EXPECT_GT(renderer->getRedrawnPixels(), static_cast<std::size_t>(kW * kH / 2))
-        << "a frame in a texture of another size redrew only the told part";
-    expectCanvasIsAWholeRedraw(std::string(loop.name) + ", a frame in a wider texture");
+    expectWholeAfter("loop0.png", "wider.png", "a frame in a texture of another size");
   }
 
   eng::Rect patch;
