@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "engine/image.h"
 #include "engine/texture.h"
@@ -196,9 +197,14 @@ void Renderer::endFrame() {
 }
 
 void Renderer::drawQuad(Texture2D* texture, const Vertex quad[4], const BlendFunc& blend) {
+  drawQuad(texture, quad, blend, nullptr);
+}
+
+void Renderer::drawQuad(Texture2D* texture, const Vertex quad[4], const BlendFunc& blend,
+                        const RegionChange* change) {
   if (recording_ && targets_.empty()) {
     static constexpr int kQuadIndices[6] = {0, 1, 2, 2, 1, 3};
-    record(texture, quad, 4, kQuadIndices, 6, blend);
+    record(texture, quad, 4, kQuadIndices, 6, blend, change);
     ++quads_;
     return;
   }
@@ -551,6 +557,11 @@ constexpr std::size_t kMaxDamagedRects = 12;
 constexpr int kSmallChangeStreak = 8;
 // A damaged area above this share of the output redraws everything (the same cost, fewer calls).
 constexpr double kFullRedrawShare = 0.7;
+// More rectangles than this are not merged one by one but redrawn as their union.
+constexpr std::size_t kMaxMergedRects = 96;
+// Texels around a changed rectangle of a swapped picture that can still colour an output pixel through
+// it: linear filtering reads one texel further, and the rest covers rounding.
+constexpr float kSampleMargin = 2;
 
 }  // namespace
 
@@ -558,6 +569,8 @@ void Renderer::FrameRecord::clear() {
   items.clear();
   vertices.clear();
   indices.clear();
+  changes.clear();
+  changeRects.clear();
 }
 
 void Renderer::setRetainedFrames(bool retained) {
@@ -609,7 +622,7 @@ Image* Renderer::readCanvas() {
 }
 
 void Renderer::record(Texture2D* texture, const Vertex* vertices, std::size_t count, const int* indices,
-                      std::size_t indexCount, const BlendFunc& blend) {
+                      std::size_t indexCount, const BlendFunc& blend, const RegionChange* change) {
   // A texture that cannot be made draws nothing; it is looked at again next frame.
   if (texture && !texture->getSDLTexture(this)) return;
   if (recordClipped_ && (recordClip_[2] <= 0 || recordClip_[3] <= 0)) return;
@@ -665,6 +678,14 @@ void Renderer::record(Texture2D* texture, const Vertex* vertices, std::size_t co
   h = mixHash(h, current_.vertices.data() + item.firstVertex, sizeof(SDL_Vertex) * count);
   h = mixHash(h, current_.indices.data() + item.firstIndex, sizeof(int) * indexCount);
   item.hash = h;
+  item.change = -1;
+  if (change && texture && change->previousTexture && change->rects && change->rectCount > 0) {
+    item.change = static_cast<std::int32_t>(current_.changes.size());
+    current_.changes.push_back({change->region, change->previousTexture,
+                                static_cast<std::uint32_t>(current_.changeRects.size()),
+                                static_cast<std::uint32_t>(change->rectCount)});
+    current_.changeRects.insert(current_.changeRects.end(), change->rects, change->rects + change->rectCount);
+  }
   current_.items.push_back(item);
 }
 
@@ -679,6 +700,92 @@ bool Renderer::sameDraw(const FrameRecord& a, const DrawItem& x, const FrameReco
     return false;
   return std::equal(a.indices.begin() + x.firstIndex, a.indices.begin() + x.firstIndex + x.indexCount,
                     b.indices.begin() + y.firstIndex);
+}
+
+bool Renderer::swappedPicture(const DrawItem& x, const DrawItem& y) const {
+  const RecordedChange& c = current_.changes[static_cast<std::size_t>(x.change)];
+  Texture2D* was = c.previousTexture;
+  if (!x.texture || y.texture != was || y.textureVersion != was->getContentVersion() ||
+      was->getPixelsWide() != x.texture->getPixelsWide() ||
+      was->getPixelsHigh() != x.texture->getPixelsHigh() || !(x.blend == y.blend) || x.clipped != y.clipped ||
+      x.vertexCount != y.vertexCount || x.indexCount != y.indexCount)
+    return false;
+  if (x.clipped && !std::equal(x.clip, x.clip + 4, y.clip)) return false;
+  // The same vertices, texture coordinates included: every output pixel samples the same place.
+  if (std::memcmp(current_.vertices.data() + x.firstVertex, previous_.vertices.data() + y.firstVertex,
+                  sizeof(SDL_Vertex) * x.vertexCount) != 0)
+    return false;
+  return std::equal(current_.indices.begin() + x.firstIndex,
+                    current_.indices.begin() + x.firstIndex + x.indexCount,
+                    previous_.indices.begin() + y.firstIndex);
+}
+
+void Renderer::addSwapDamage(const DrawItem& x, std::vector<std::array<int, 4>>& rects) const {
+  const RecordedChange& c = current_.changes[static_cast<std::size_t>(x.change)];
+  const float tw = static_cast<float>(x.texture->getPixelsWide()),
+              th = static_cast<float>(x.texture->getPixelsHigh());
+  constexpr float kFar = 1 << 24;
+  for (std::uint32_t r = 0; r < c.rectCount; ++r) {
+    const Rect& changed = current_.changeRects[c.firstRect + r];
+    // The texels whose change can reach an output pixel, in texels of the whole texture.
+    const float u0 = c.region.origin.x + changed.origin.x - kSampleMargin;
+    const float v0 = c.region.origin.y + changed.origin.y - kSampleMargin;
+    const float u1 = u0 + changed.size.width + 2 * kSampleMargin;
+    const float v1 = v0 + changed.size.height + 2 * kSampleMargin;
+    bool any = false;
+    float minX = 0, minY = 0, maxX = 0, maxY = 0;
+    for (std::uint32_t i = 0; i + 2 < x.indexCount; i += 3) {
+      Vec2 t[3], p[3];
+      for (int k = 0; k < 3; ++k) {
+        const SDL_Vertex& v = current_.vertices[x.firstVertex + current_.indices[x.firstIndex + i + k]];
+        t[k] = Vec2(v.tex_coord.x * tw, v.tex_coord.y * th);
+        p[k] = Vec2(v.position.x, v.position.y);
+      }
+      // A triangle samples only inside its texels' hull.
+      if (std::max({t[0].x, t[1].x, t[2].x}) < u0 || std::min({t[0].x, t[1].x, t[2].x}) > u1 ||
+          std::max({t[0].y, t[1].y, t[2].y}) < v0 || std::min({t[0].y, t[1].y, t[2].y}) > v1)
+        continue;
+      const float px0 = std::min({p[0].x, p[1].x, p[2].x}), px1 = std::max({p[0].x, p[1].x, p[2].x});
+      const float py0 = std::min({p[0].y, p[1].y, p[2].y}), py1 = std::max({p[0].y, p[1].y, p[2].y});
+      float qx0 = px0, qx1 = px1, qy0 = py0, qy1 = py1;
+      const Vec2 e1 = t[1] - t[0], e2 = t[2] - t[0];
+      const float det = e1.cross(e2);
+      if (std::abs(det) > 1e-6f) {
+        // Where the rectangle's corners land: texels to barycentric weights to output pixels.
+        qx0 = qy0 = kFar;
+        qx1 = qy1 = -kFar;
+        for (const Vec2& corner : {Vec2(u0, v0), Vec2(u1, v0), Vec2(u0, v1), Vec2(u1, v1)}) {
+          const Vec2 d = corner - t[0];
+          const float a = d.cross(e2) / det, b = e1.cross(d) / det;
+          const Vec2 q = p[0] + (p[1] - p[0]) * a + (p[2] - p[0]) * b;
+          qx0 = std::min(qx0, q.x);
+          qx1 = std::max(qx1, q.x);
+          qy0 = std::min(qy0, q.y);
+          qy1 = std::max(qy1, q.y);
+        }
+        qx0 = std::max(qx0, px0);
+        qx1 = std::min(qx1, px1);
+        qy0 = std::max(qy0, py0);
+        qy1 = std::min(qy1, py1);
+        if (qx0 > qx1 || qy0 > qy1) continue;
+      }
+      minX = any ? std::min(minX, qx0) : qx0;
+      minY = any ? std::min(minY, qy0) : qy0;
+      maxX = any ? std::max(maxX, qx1) : qx1;
+      maxY = any ? std::max(maxY, qy1) : qy1;
+      any = true;
+    }
+    if (!any) continue;
+    minX = std::floor(std::clamp(minX, -kFar, kFar));
+    minY = std::floor(std::clamp(minY, -kFar, kFar));
+    maxX = std::ceil(std::clamp(maxX, -kFar, kFar));
+    maxY = std::ceil(std::clamp(maxY, -kFar, kFar));
+    // One pixel of margin, as for a draw's bounds.
+    const PixelRect box{static_cast<int>(minX) - 1, static_cast<int>(minY) - 1,
+                        static_cast<int>(maxX - minX) + 2, static_cast<int>(maxY - minY) + 2};
+    const PixelRect hit = intersect(box, boundsOf(x.bounds));
+    if (hit[2] > 0 && hit[3] > 0) rects.push_back(hit);
+  }
 }
 
 std::vector<std::array<int, 4>> Renderer::damagedRects(int width, int height) const {
@@ -698,6 +805,19 @@ std::vector<std::array<int, 4>> Renderer::damagedRects(int width, int height) co
       if (paired[it->second] || !sameDraw(current_, now[n], previous_, before[it->second])) continue;
       paired[it->second] = true;
       pair[n] = it->second;
+      break;
+    }
+  }
+  // A draw that told how its picture differs from another pairs with the last frame's draw of that
+  // picture in the same place: only the differences are damage.
+  std::vector<bool> swapped(now.size(), false);
+  for (std::size_t n = 0; n < now.size(); ++n) {
+    if (pair[n] != kNone || now[n].change < 0) continue;
+    for (std::uint32_t b = 0; b < before.size(); ++b) {
+      if (paired[b] || !swappedPicture(now[n], before[b])) continue;
+      paired[b] = true;
+      pair[n] = b;
+      swapped[n] = true;
       break;
     }
   }
@@ -727,13 +847,24 @@ std::vector<std::array<int, 4>> Renderer::damagedRects(int width, int height) co
     const PixelRect r = intersect(boundsOf(item.bounds), output);
     if (r[2] > 0 && r[3] > 0) rects.push_back(r);
   };
-  for (std::size_t n = 0; n < now.size(); ++n)
-    if (!kept[n]) add(now[n]);
+  std::vector<PixelRect> swapDamage;
+  for (std::size_t n = 0; n < now.size(); ++n) {
+    if (!kept[n]) {
+      add(now[n]);
+    } else if (swapped[n]) {
+      swapDamage.clear();
+      addSwapDamage(now[n], swapDamage);
+      for (const PixelRect& r : swapDamage) {
+        const PixelRect hit = intersect(r, output);
+        if (hit[2] > 0 && hit[3] > 0) rects.push_back(hit);
+      }
+    }
+  }
   for (std::size_t b = 0; b < before.size(); ++b)
     if (!paired[b]) add(before[b]);
   // Draws that kept their place but stopped being paired in order count through `kept` above; their
   // old bounds are the same as their new ones.
-  if (rects.size() > 4 * kMaxDamagedRects) {
+  if (rects.size() > kMaxMergedRects) {
     PixelRect all = rects.front();
     for (const PixelRect& r : rects) all = unite(all, r);
     rects.assign(1, all);
@@ -752,10 +883,22 @@ std::vector<std::array<int, 4>> Renderer::damagedRects(int width, int height) co
       }
     }
   }
-  if (rects.size() > kMaxDamagedRects) {
-    PixelRect all = rects.front();
-    for (const PixelRect& r : rects) all = unite(all, r);
-    rects.assign(1, all);
+  // Too many left: merge the two whose union adds the fewest pixels, until few enough.
+  while (rects.size() > kMaxDamagedRects) {
+    std::size_t bestI = 0, bestJ = 1;
+    long long bestAdded = std::numeric_limits<long long>::max();
+    for (std::size_t i = 0; i < rects.size(); ++i) {
+      for (std::size_t j = i + 1; j < rects.size(); ++j) {
+        const long long added = area(unite(rects[i], rects[j])) - area(rects[i]) - area(rects[j]);
+        if (added < bestAdded) {
+          bestAdded = added;
+          bestI = i;
+          bestJ = j;
+        }
+      }
+    }
+    rects[bestI] = unite(rects[bestI], rects[bestJ]);
+    rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(bestJ));
   }
   long long total = 0;
   for (const PixelRect& r : rects) total += area(r);

@@ -248,7 +248,22 @@ void Sprite::draw(Renderer* renderer, const AffineTransform& transform) {
   quadGeometry(corners, uvs);
   Vertex quad[4];
   for (int i = 0; i < 4; ++i) quad[i] = Vertex{transform.apply(corners[i]), color, uvs[i]};
-  renderer->drawQuad(t, quad, blendFunc_);
+  RegionChange change;
+  renderer->drawQuad(t, quad, blendFunc_, changeFromFrameBefore(t, change) ? &change : nullptr);
+}
+
+bool Sprite::changeFromFrameBefore(Texture2D* texture, RegionChange& change) const {
+  const std::string& before = frame_->getChangedFrom();
+  if (before.empty() || rectRotated_ || !(rect_ == frame_->getRect())) return false;
+  SpriteFrame* previous = SpriteFrameCache::getInstance()->getSpriteFrameByName(before);
+  // A frame whose texture is not loaded yet was not drawn last.
+  if (!previous || previous->isRotated() || !previous->hasTextureLoaded() || !(previous->getRect() == rect_))
+    return false;
+  change.region = rect_;
+  change.previousTexture = previous->getTexture();
+  change.rects = frame_->getChangedRects().data();
+  change.rectCount = frame_->getChangedRects().size();
+  return texture != nullptr;
 }
 
 }  // namespace eng

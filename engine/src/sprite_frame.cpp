@@ -71,7 +71,16 @@ SpriteFrame* SpriteFrame::clone() const {
   SpriteFrame* f = texture_ ? createWithTexture(texture_, rect_, rotated_, offset_, originalSize_)
                             : create(textureFile_, rect_, rotated_, offset_, originalSize_);
   f->textureFile_ = textureFile_;
+  f->changedFrom_ = changedFrom_;
+  f->changedRects_ = changedRects_;
   return f;
+}
+
+void SpriteFrame::setChangedFrom(const std::string& frameName, std::vector<Rect> rects) {
+  changedFrom_ = frameName;
+  changedRects_ = std::move(rects);
+  if (changedFrom_.empty()) changedRects_.clear();
+  if (changedRects_.empty()) changedFrom_.clear();
 }
 
 // --- SpriteFrameCache -----------------------------------------------------------------------------
@@ -121,6 +130,30 @@ const plist::Value* firstOf(const plist::Value& d, std::initializer_list<const c
   for (const char* k : keys)
     if (const plist::Value* v = d.find(k)) return v;
   return nullptr;
+}
+
+// The frame a loop's frame follows and where the two differ: "changedFrom" names it, "changedRects"
+// lists the rectangles as "{{x,y},{w,h}},{{x,y},{w,h}},...". Told only to save redrawing: anything
+// malformed (a rectangle that is not one, or reaches outside the frame) drops it, and the frame is
+// drawn as any other.
+void readChangedFrom(const plist::Value& f, SpriteFrame* frame) {
+  const plist::Value* from = f.find("changedFrom");
+  const plist::Value* list = f.find("changedRects");
+  if (!from || from->kind != plist::Value::Kind::STRING || from->text.empty() || !list ||
+      list->kind != plist::Value::Kind::STRING)
+    return;
+  const std::vector<float> n = numbersIn(list->text);
+  if (n.empty() || n.size() % 4 != 0) return;
+  const Size size = frame->getRect().size;
+  std::vector<Rect> rects;
+  for (std::size_t i = 0; i < n.size(); i += 4) {
+    const Rect r(n[i], n[i + 1], n[i + 2], n[i + 3]);
+    if (r.size.width <= 0 || r.size.height <= 0 || r.origin.x < 0 || r.origin.y < 0 ||
+        r.getMaxX() > size.width || r.getMaxY() > size.height)
+      return;
+    rects.push_back(r);
+  }
+  frame->setChangedFrom(from->text, std::move(rects));
 }
 }  // namespace
 
@@ -214,6 +247,7 @@ bool SpriteFrameCache::addFramesFromRoot(const plist::Value& root, const std::st
       if (frameTexture.empty()) frameTexture = page->text;
     }
     SpriteFrame* frame = SpriteFrame::create(frameTexture, rect, rotated, offset, original);
+    readChangedFrom(f, frame);
     frame->retain();
     parsed.emplace_back(name, frame);
   }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <functional>
@@ -39,6 +40,15 @@ eng::Texture2D* patternTexture(const std::string& key, int w, int h, bool alphaE
   return t;
 }
 
+// A test case's name: the letters and digits of its own words.
+template <typename Case>
+std::string caseName(const ::testing::TestParamInfo<Case>& each) {
+  std::string name;
+  for (const char* c = each.param.name; *c; ++c)
+    if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
+  return name;
+}
+
 std::string rgb(const Color4B& c) {
   return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b);
 }
@@ -63,7 +73,7 @@ struct Table {
 
 enum class Output { OffScreenCanvas, OffScreenKept, Window, WindowSurface };
 
-class RetainedFrames : public EngineTest, public ::testing::WithParamInterface<Change> {
+class RetainedFramesTest : public EngineTest {
  protected:
   // Off-screen: the software renderer with retained frames switched on. In a window they are on.
   bool useOutput(Output output) {
@@ -172,6 +182,15 @@ class RetainedFrames : public EngineTest, public ::testing::WithParamInterface<C
     direct->release();
   }
 
+  // Up to a step between neighbouring texels of the test pictures.
+  static constexpr int kDirectTolerance = 12;
+
+  eng::Renderer* renderer = nullptr;
+  Table table;
+};
+
+class RetainedFrames : public RetainedFramesTest, public ::testing::WithParamInterface<Change> {
+ protected:
   void run(Output output) {
     if (!useOutput(output)) GTEST_SKIP() << "no window with retained frames here";
     eng::View* view = director->getView();
@@ -212,12 +231,6 @@ class RetainedFrames : public EngineTest, public ::testing::WithParamInterface<C
     }
     expectCanvasIsAWholeRedraw(change.name);
   }
-
-  // Up to a step between neighbouring texels of the test pictures.
-  static constexpr int kDirectTolerance = 12;
-
-  eng::Renderer* renderer = nullptr;
-  Table table;
 };
 
 TEST_P(RetainedFrames, OffScreenCanvasEqualsAWholeRedraw) {
@@ -281,12 +294,196 @@ const Change kChanges[] = {
      [](Table&) { eng::Director::getInstance()->setClearColor(Color4B(90, 0, 0, 255)); }, false},
 };
 
-INSTANTIATE_TEST_SUITE_P(Changes, RetainedFrames, ::testing::ValuesIn(kChanges),
-                         [](const ::testing::TestParamInfo<Change>& each) {
-                           std::string name;
-                           for (const char* c = each.param.name; *c; ++c)
-                             if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Changes, RetainedFrames, ::testing::ValuesIn(kChanges), caseName<Change>);
+
+// --- a picture that swaps frames of a loop --------------------------------------------------------
+
+// Frames of a loop, each at the same place of a texture of its own with its edge texels repeated around
+// it, the second the same as the first but inside `patch`.
+struct Loop {
+  const char* name;
+  eng::Rect patch;  // frame pixels from the top-left; a negative x or y counts from the right or bottom
+  // The rectangles the second frame tells it differs in (frame pixels); empty: the patch.
+  std::vector<eng::Rect> told;
+};
+
+class LoopFrames : public RetainedFramesTest, public ::testing::WithParamInterface<Loop> {
+ protected:
+  // Texels repeated around each frame; none off-screen, where the software renderer copies a clipped
+  // part of a frame inside a larger texture a texel apart from the whole (see buildTable).
+  int pad = 2;
+
+  static eng::Rect placed(eng::Rect r, int fw, int fh) {
+    if (r.origin.x < 0) r.origin.x += static_cast<float>(fw);
+    if (r.origin.y < 0) r.origin.y += static_cast<float>(fh);
+    return r;
+  }
+
+  // Frames "loop0.png" and "loop1.png" (each telling it differs from the other inside the patch);
+  // "other.png", telling it differs from "loop1.png" in the patch alone but differing from "loop0.png"
+  // too; and "wider.png", the picture of "loop1.png" telling it follows "loop0.png" but in a wider
+  // texture (which need not sample as the other does).
+  void buildLoop(int fw, int fh, const Loop& loop) {
+    patch = placed(loop.patch, fw, fh);
+    told.clear();
+    for (const eng::Rect& r : loop.told) told.push_back(placed(r, fw, fh));
+    if (told.empty()) told.push_back(patch);
+    const char* names[4] = {"loop0.png", "loop1.png", "other.png", "wider.png"};
+    const char* before[4] = {"loop1.png", "loop0.png", "loop1.png", "loop0.png"};
+    for (int frame = 0; frame < 4; ++frame) {
+      const int picture = frame == 3 ? 1 : frame;
+      auto* img = new eng::Image();
+      ASSERT_TRUE(img->initWithSize(fw + 2 * pad + (frame == 3 ? 8 : 0), fh + 2 * pad, Color4B(0, 0, 0, 0)));
+      for (int y = -pad; y < fh + pad; ++y)
+        for (int x = -pad; x < fw + pad; ++x) {
+          const int fx = std::clamp(x, 0, fw - 1), fy = std::clamp(y, 0, fh - 1);
+          const bool inPatch =
+              fx >= patch.getMinX() && fx < patch.getMaxX() && fy >= patch.getMinY() && fy < patch.getMaxY();
+          Color4B c(static_cast<std::uint8_t>(fx * 2 + fy), static_cast<std::uint8_t>(fx + fy * 3),
+                    static_cast<std::uint8_t>(230 - fx - fy), 255);
+          if (picture >= 1 && inPatch) c = Color4B(250, static_cast<std::uint8_t>(40 + fx), 10, 255);
+          if (picture == 2 && fy < 3) c = Color4B(0, 250, static_cast<std::uint8_t>(fx), 255);
+          img->setPixel(pad + x, pad + y, c);
+        }
+      eng::Texture2D* texture = eng::TextureCache::getInstance()->addImage(img, names[frame]);
+      img->release();
+      ASSERT_NE(texture, nullptr);
+      eng::SpriteFrame* f = eng::SpriteFrame::createWithTexture(
+          texture, eng::Rect(pad, pad, static_cast<float>(fw), static_cast<float>(fh)));
+      f->setChangedFrom(before[frame], told);
+      eng::SpriteFrameCache::getInstance()->addSpriteFrame(f, names[frame]);
+    }
+  }
+
+  void run(Output output) {
+    if (!useOutput(output)) GTEST_SKIP() << "no window with retained frames here";
+    const Loop& loop = GetParam();
+    director->setClearColor(Color4B(10, 20, 30, 255));
+    // Scaled by a fraction where that is drawn exactly, as a cover picture is, with its filtering (see
+    // buildTable).
+    const bool scaled = !renderer->isSoftware() || renderer->isOutputKept();
+    pad = scaled ? 2 : 0;
+    buildLoop(scaled ? 97 : kW, scaled ? 71 : kH, loop);
+    auto* cache = eng::SpriteFrameCache::getInstance();
+    auto* wallpaper = eng::Sprite::createWithSpriteFrameName("loop0.png");
+    wallpaper->setAnchorPoint(Vec2(0, 0));
+    if (scaled) wallpaper->setScale(1.37f);
+    scene->addChild(wallpaper, 0);
+    // A card over part of the patch.
+    auto* card = eng::Sprite::createWithTexture(patternTexture("card", 20, 24, true));
+    card->setPosition(Vec2(34, 86));
+    scene->addChild(card, 1);
+    step(3, 0);
+    ASSERT_EQ(renderer->getRedrawnPixels(), 0u) << "a frame that draws the same redrew pixels";
+    const float scale = scaled ? 1.37f : 1;
+    std::size_t bound = 0;
+    for (const eng::Rect& r : told)
+      bound += static_cast<std::size_t>((r.size.width + 6) * scale + 4) *
+               static_cast<std::size_t>((r.size.height + 6) * scale + 4);
+    for (int swap = 0; swap < 4; ++swap) {
+      wallpaper->setSpriteFrame(cache->getSpriteFrameByName(swap % 2 == 0 ? "loop1.png" : "loop0.png"));
+      step(1, 0);
+      EXPECT_GT(renderer->getRedrawnPixels(), 0u) << "swap " << swap;
+      EXPECT_LE(renderer->getRedrawnPixels(), bound) << "swap " << swap << " redrew more than the change";
+      expectCanvasIsAWholeRedraw(std::string(loop.name) + ", swap " + std::to_string(swap));
+      // Measuring redrew the canvas whole: the next swap is compared with a frame like the last.
+      step(1, 0);
+      EXPECT_EQ(renderer->getRedrawnPixels(), 0u);
+    }
+    // Shown after `first`, `next` is redrawn whole.
+    auto expectWholeAfter = [&](const char* first, const char* next, const std::string& what) {
+      wallpaper->setSpriteFrame(cache->getSpriteFrameByName(first));
+      step(2, 0);
+      wallpaper->setSpriteFrame(cache->getSpriteFrameByName(next));
+      step(1, 0);
+      EXPECT_GT(renderer->getRedrawnPixels(), static_cast<std::size_t>(kW * kH / 2))
+          << what << " redrew only the told part";
+      expectCanvasIsAWholeRedraw(std::string(loop.name) + ", " + what);
+    };
+    // A frame that tells how it differs from one that was not shown last.
+    expectWholeAfter("loop0.png", "other.png", "a frame told to follow another than the one shown");
+    // The same picture at the same place of a texture of another size samples at other coordinates.
+    expectWholeAfter("loop0.png", "wider.png", "a frame in a texture of another size");
+  }
+
+  eng::Rect patch;
+  std::vector<eng::Rect> told;
+};
+
+TEST_P(LoopFrames, OffScreenCanvasEqualsAWholeRedraw) {
+  run(Output::OffScreenCanvas);
+}
+
+TEST_P(LoopFrames, OffScreenKeptOutputEqualsAWholeRedraw) {
+  run(Output::OffScreenKept);
+}
+
+TEST_P(LoopFrames, WindowCanvasEqualsAWholeRedraw) {
+  run(Output::Window);
+}
+
+TEST_P(LoopFrames, WindowSurfaceEqualsAWholeRedraw) {
+  run(Output::WindowSurface);
+}
+
+const Loop kLoops[] = {
+    {"a patch inside the picture", eng::Rect(30, 20, 9, 7), {}},
+    {"a patch at the picture's corner", eng::Rect(0, 0, 6, 5), {}},
+    {"a patch at the picture's right edge", eng::Rect(-9, 40, 9, 12), {}},
+    {"a patch at the picture's bottom right corner", eng::Rect(-7, -6, 7, 6), {}},
+    {"a patch under the card", eng::Rect(22, 26, 12, 10), {}},
+    {"a patch told in two parts",
+     eng::Rect(40, 30, 10, 8),
+     {eng::Rect(40, 30, 10, 3), eng::Rect(40, 33, 10, 5)}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Loops, LoopFrames, ::testing::ValuesIn(kLoops), caseName<Loop>);
+
+// What a sheet's frame list tells of a frame's predecessor: kept when well formed, dropped (the frame
+// drawn as any other) when not.
+struct Told {
+  const char* name;
+  const char* entries;  // the frame's extra keys
+  const char* from;     // the predecessor kept, "" for none
+  std::size_t rects;
+};
+
+class SheetsTell : public EngineTest, public ::testing::WithParamInterface<Told> {};
+
+TEST_P(SheetsTell, WhatAFrameFollows) {
+  const Told& told = GetParam();
+  const std::string plist = std::string(
+                                "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>frames</key><dict>"
+                                "<key>f1.png</key><dict><key>frame</key><string>{{2,2},{40,30}}</string>"
+                                "<key>rotated</key><false/><key>sourceSize</key><string>{40,30}</string>") +
+                            told.entries + "</dict></dict></dict></plist>";
+  auto* cache = eng::SpriteFrameCache::getInstance();
+  ASSERT_TRUE(cache->addSpriteFramesWithFileContent(plist, "sheet.png")) << told.name;
+  eng::SpriteFrame* frame = cache->getSpriteFrameByName("f1.png");
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(frame->getChangedFrom(), told.from) << told.name;
+  EXPECT_EQ(frame->getChangedRects().size(), told.rects) << told.name;
+}
+
+const Told kTold[] = {
+    {"two rectangles",
+     "<key>changedFrom</key><string>f0.png</string><key>changedRects</key>"
+     "<string>{{0,0},{4,5}},{{30,20},{10,10}}</string>",
+     "f0.png", 2},
+    {"nothing told", "", "", 0},
+    {"no rectangles", "<key>changedFrom</key><string>f0.png</string>", "", 0},
+    {"a rectangle reaching outside the frame",
+     "<key>changedFrom</key><string>f0.png</string><key>changedRects</key><string>{{30,20},{11,10}}</string>",
+     "", 0},
+    {"a rectangle missing a number",
+     "<key>changedFrom</key><string>f0.png</string><key>changedRects</key><string>{{0,0},{4,5}},{{1,1},{2}}</"
+     "string>",
+     "", 0},
+    {"an empty rectangle",
+     "<key>changedFrom</key><string>f0.png</string><key>changedRects</key><string>{{3,3},{0,5}}</string>", "",
+     0},
+};
+
+INSTANTIATE_TEST_SUITE_P(Lists, SheetsTell, ::testing::ValuesIn(kTold), caseName<Told>);
 
 }  // namespace

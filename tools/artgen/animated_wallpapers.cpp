@@ -1,5 +1,8 @@
 // The animated wallpapers: gentle water ripples, and fireflies drifting in a dark wood. Every motion repeats
 // a whole number of times over the loop, so the last frame leads smoothly back into the first.
+#include <algorithm>
+#include <array>
+#include <climits>
 #include <cmath>
 #include <string>
 
@@ -120,17 +123,119 @@ Image firefly_frame(int frame, const Image& wood, const std::vector<Firefly>& fl
   return img;
 }
 
-}  // namespace
+using Box = std::array<int, 4>;  // x, y, w, h
 
-std::vector<Frame> make_water_frames(int first, int count) {
-  const std::vector<Wave> waves = water_waves();
+long long box_area(const Box& b) {
+  return static_cast<long long>(b[2]) * b[3];
+}
+
+Box box_union(const Box& a, const Box& b) {
+  const int x0 = std::min(a[0], b[0]), y0 = std::min(a[1], b[1]);
+  const int x1 = std::max(a[0] + a[2], b[0] + b[2]), y1 = std::max(a[1] + a[3], b[1] + b[3]);
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// The rectangles that hold every pixel where `now` differs from `before` (same size): the bounds of each
+// cluster of changed tiles, with clusters merged while that adds little.
+std::vector<Box> changed_boxes(const Image& before, const Image& now) {
+  constexpr int kTile = 8;
+  // Two boxes this close (in added pixels) become one: fewer, slightly larger redraws.
+  constexpr long long kMergeSlack = 12 * 12;
+  const int w = now.width(), h = now.height();
+  const int tw = (w + kTile - 1) / kTile, th = (h + kTile - 1) / kTile;
+  // The exact bounds of the changed pixels of each tile (x0, y0, x1, y1; empty when x0 > x1).
+  std::vector<Box> tiles(static_cast<size_t>(tw) * th, Box{INT_MAX, INT_MAX, INT_MIN, INT_MIN});
+  for (int y = 0; y < h; ++y) {
+    const uint32_t* a = before.row(y);
+    const uint32_t* b = now.row(y);
+    for (int x = 0; x < w; ++x) {
+      if (a[x] == b[x]) continue;
+      Box& t = tiles[static_cast<size_t>(y / kTile) * tw + x / kTile];
+      t = {std::min(t[0], x), std::min(t[1], y), std::max(t[2], x), std::max(t[3], y)};
+    }
+  }
+  auto changed = [&](int tx, int ty) { return tiles[static_cast<size_t>(ty) * tw + tx][0] != INT_MAX; };
+  // Clusters of touching changed tiles (diagonals too).
+  std::vector<Box> boxes;
+  std::vector<char> seen(tiles.size(), 0);
+  std::vector<std::pair<int, int>> todo;
+  for (int ty = 0; ty < th; ++ty) {
+    for (int tx = 0; tx < tw; ++tx) {
+      if (!changed(tx, ty) || seen[static_cast<size_t>(ty) * tw + tx]) continue;
+      Box bounds{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
+      seen[static_cast<size_t>(ty) * tw + tx] = 1;
+      todo.assign(1, {tx, ty});
+      while (!todo.empty()) {
+        const auto [cx, cy] = todo.back();
+        todo.pop_back();
+        const Box& t = tiles[static_cast<size_t>(cy) * tw + cx];
+        bounds = {std::min(bounds[0], t[0]), std::min(bounds[1], t[1]), std::max(bounds[2], t[2]),
+                  std::max(bounds[3], t[3])};
+        for (int dy = -1; dy <= 1; ++dy) {
+          for (int dx = -1; dx <= 1; ++dx) {
+            const int nx = cx + dx, ny = cy + dy;
+            if (nx < 0 || ny < 0 || nx >= tw || ny >= th || !changed(nx, ny)) continue;
+            char& s = seen[static_cast<size_t>(ny) * tw + nx];
+            if (s) continue;
+            s = 1;
+            todo.emplace_back(nx, ny);
+          }
+        }
+      }
+      boxes.push_back({bounds[0], bounds[1], bounds[2] - bounds[0] + 1, bounds[3] - bounds[1] + 1});
+    }
+  }
+  for (bool merged = true; merged;) {
+    merged = false;
+    for (size_t i = 0; i < boxes.size() && !merged; ++i) {
+      for (size_t j = i + 1; j < boxes.size(); ++j) {
+        const Box u = box_union(boxes[i], boxes[j]);
+        if (box_area(u) <= box_area(boxes[i]) + box_area(boxes[j]) + kMergeSlack) {
+          boxes[i] = u;
+          boxes.erase(boxes.begin() + static_cast<std::ptrdiff_t>(j));
+          merged = true;
+          break;
+        }
+      }
+    }
+  }
+  return boxes;
+}
+
+// The frames `numbers` of a loop drawn by `draw(frame number)`. With `tell_changes` each names where it
+// differs from the frame before it (the last one's for the first of the loop), unless that is most of the
+// picture: it is redrawn whole either way.
+template <typename Draw>
+std::vector<Frame> loop_frames(const std::string& prefix, const std::vector<int>& numbers, bool tell_changes,
+                               Draw draw) {
+  constexpr double kMostOfThePicture = 0.5;
   std::vector<Frame> frames;
-  for (int i = first; i < first + count; ++i)
-    frames.push_back({"water" + std::to_string(i) + ".png", water_frame(i, waves)});
+  for (const int i : numbers) {
+    Frame f{prefix + std::to_string(i) + ".png", draw(i)};
+    if (tell_changes) {
+      const int before = (i + kAnimationFrames - 1) % kAnimationFrames;
+      std::vector<Box> boxes = changed_boxes(draw(before), f.image);
+      long long changed = 0;
+      for (const Box& b : boxes) changed += box_area(b);
+      if (static_cast<double>(changed) < kMostOfThePicture * f.image.width() * f.image.height()) {
+        f.changed_from = prefix + std::to_string(before) + ".png";
+        f.changed_rects = std::move(boxes);
+      }
+    }
+    frames.push_back(std::move(f));
+  }
   return frames;
 }
 
-std::vector<Frame> make_firefly_frames(int first, int count) {
+}  // namespace
+
+std::vector<Frame> make_water_frames(const std::vector<int>& numbers) {
+  const std::vector<Wave> waves = water_waves();
+  // Every ripple moves every frame: nothing of the picture stays as it was.
+  return loop_frames("water", numbers, false, [&](int i) { return water_frame(i, waves); });
+}
+
+std::vector<Frame> make_firefly_frames(const std::vector<int>& numbers) {
   Rng rng(4242);
   std::vector<Firefly> flies;
   for (int i = 0; i < 46; ++i) {
@@ -140,11 +245,7 @@ std::vector<Frame> make_firefly_frames(int first, int count) {
                      rng.range(0.6, 1.3)});
   }
   const Image wood = dark_wood();
-  std::vector<Frame> frames;
-  for (int i = first; i < first + count; ++i) {
-    frames.push_back({"fly" + std::to_string(i) + ".png", firefly_frame(i, wood, flies)});
-  }
-  return frames;
+  return loop_frames("fly", numbers, true, [&](int i) { return firefly_frame(i, wood, flies); });
 }
 
 }  // namespace artgen

@@ -22,10 +22,11 @@ std::vector<Frame> make_challenge_art();
 std::vector<Frame> make_still_wallpapers();
 constexpr int kAnimationFrames = 25;
 constexpr int kAnimationSheets = 5;
-// Animated wallpaper frames "water%d.png" / "fly%d.png" for the numbers first .. first + count - 1 of the
-// loop 0 .. kAnimationFrames - 1, so that the sheets can be drawn in parallel.
-std::vector<Frame> make_water_frames(int first, int count);
-std::vector<Frame> make_firefly_frames(int first, int count);
+// Animated wallpaper frames "water%d.png" / "fly%d.png" for the given numbers of the loop
+// 0 .. kAnimationFrames - 1, so that the sheets can be drawn in parallel. Firefly frames tell where they
+// differ from the frame before them (Frame::changed_from).
+std::vector<Frame> make_water_frames(const std::vector<int>& numbers);
+std::vector<Frame> make_firefly_frames(const std::vector<int>& numbers);
 // The wallpaper list previews "wp_<name>", made from the first frame or the still.
 std::vector<Frame> make_wallpaper_previews(const std::vector<Frame>& stills, const Image& water0,
                                            const Image& fly0);

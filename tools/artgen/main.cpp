@@ -151,17 +151,18 @@ int run(const std::string& out_dir, const std::string& contact_dir) {
         }
       },
   };
-  // Each animated wallpaper is spread over the sheets the game registers one after the other, a run of
-  // frames per sheet.
-  constexpr int kPerSheet = (kAnimationFrames + kAnimationSheets - 1) / kAnimationSheets;
+  // Each animated wallpaper is spread over the sheets the game registers one after the other: sheet i
+  // holds frames i, i + n, i + 2n, ... of the n sheets, so that a frame mostly sits at the same place of
+  // its sheet as the frame before it does in another sheet of the same size, and the game can redraw only
+  // what changed when it swaps them.
   for (int i = 0; i < kAnimationSheets; ++i) {
-    const int first = i * kPerSheet;
-    const int count = std::min(kPerSheet, kAnimationFrames - first);
-    tasks.emplace_back([&, i, first, count] {
-      keep(sheet_of("forest-hd" + std::to_string(i), make_water_frames(first, count), 2048, true));
+    std::vector<int> numbers;
+    for (int n = i; n < kAnimationFrames; n += kAnimationSheets) numbers.push_back(n);
+    tasks.emplace_back([&, i, numbers] {
+      keep(sheet_of("forest-hd" + std::to_string(i), make_water_frames(numbers), 2048, true));
     });
-    tasks.emplace_back([&, i, first, count] {
-      keep(sheet_of("fly-hd" + std::to_string(i), make_firefly_frames(first, count), 2048, true));
+    tasks.emplace_back([&, i, numbers] {
+      keep(sheet_of("fly-hd" + std::to_string(i), make_firefly_frames(numbers), 2048, true));
     });
   }
   run_parallel(tasks);

@@ -29,6 +29,8 @@ std::vector<PlacedFrame> pack_frames(const std::vector<const Frame*>& frames, in
       shelf = 0;
     }
     placed.push_back({f.name, x + kFramePadding, y + kFramePadding, f.image.width(), f.image.height(), {}});
+    placed.back().changed_from = f.changed_from;
+    placed.back().changed_rects = f.changed_rects;
     x += cell_w;
     shelf = std::max(shelf, cell_h);
     width = std::max(width, x);
@@ -76,6 +78,15 @@ std::string plist_text(const std::vector<PlacedFrame>& placed, const std::string
         << "      <key>sourceColorRect</key><string>{{0,0},{" << f.width << "," << f.height << "}}</string>\n"
         << "      <key>sourceSize</key><string>{" << f.width << "," << f.height << "}</string>\n";
     if (!f.texture.empty()) out << "      <key>textureFileName</key><string>" << f.texture << "</string>\n";
+    if (!f.changed_from.empty()) {
+      out << "      <key>changedFrom</key><string>" << f.changed_from << "</string>\n"
+          << "      <key>changedRects</key><string>";
+      for (size_t i = 0; i < f.changed_rects.size(); ++i) {
+        const auto& r = f.changed_rects[i];
+        out << (i ? "," : "") << "{{" << r[0] << "," << r[1] << "},{" << r[2] << "," << r[3] << "}}";
+      }
+      out << "</string>\n";
+    }
     out << "    </dict>\n";
   }
   out << "  </dict>\n  <key>metadata</key>\n  <dict>\n"

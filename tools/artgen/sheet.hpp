@@ -4,6 +4,7 @@
 // so that showing one frame decodes only its page.
 #pragma once
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,11 @@ struct Frame {
   std::string name;  // the frame name the game asks for, e.g. "i1.png"
   Image image;
   int page = 0;  // the texture page the frame is packed into
+  // A frame of a loop may name the frame shown before it and the rectangles (x, y, w, h in frame
+  // pixels, from the top-left) outside which the two pictures are the same; the game then redraws only
+  // those parts when it swaps one for the other.
+  std::string changed_from{};
+  std::vector<std::array<int, 4>> changed_rects{};
 };
 
 struct Sheet {
@@ -31,6 +37,8 @@ struct PlacedFrame {
   std::string name;
   int x = 0, y = 0, width = 0, height = 0;
   std::string texture;  // the page's file name for frames off page 0, else empty
+  std::string changed_from{};
+  std::vector<std::array<int, 4>> changed_rects{};
 };
 
 // Shelf packing in the order given: deterministic and good for frames of similar sizes.

@@ -7,9 +7,10 @@
 // triangle list with its texture and that texture's content version, blend function, clip and vertices
 // in output pixels) instead of drawing it, compares the record with the previous frame's, and redraws
 // into the canvas only the rectangles where the two differ: the bounds of what was drawn only before,
-// only now, or in another order relative to the rest. The canvas is then copied to the output. A pixel
-// outside those rectangles is covered by the same draws in the same order in both frames, so it keeps
-// its value. A frame that changes nearly everything (the first, a new output size, clear colour or view
+// only now, or in another order relative to the rest; for a draw that only swapped its texture for one
+// it tells differs in a few rectangles (RegionChange), where those land. The canvas is then copied to
+// the output. A pixel outside those rectangles is covered by the same draws in the same order in both
+// frames (or by a swapped texture at texels it holds the same as the other), so it keeps its value. A frame that changes nearly everything (the first, a new output size, clear colour or view
 // transform, a full-screen picture that moves) is drawn straight to the output instead, and the canvas
 // is drawn whole at the next smaller change (unless smaller changes came in the last few frames). Draws into
 // render textures are made at once, as without retained frames; one drawn into after the frame drew it shows
@@ -44,6 +45,19 @@ struct Vertex {
   Vec2 position;  // in target points, y up
   Color4B color;
   Vec2 texCoord;  // 0..1, v down
+};
+
+// How the part of a texture a draw shows compares with the same part of another texture of the same
+// size: the two hold the same picture except inside `rects`. A retained frame whose draw differs from the
+// last frame's only in taking its texels from the texture where the last one took them from
+// `previousTexture` redraws only the output pixels that sample inside those rectangles. (The same texture
+// coordinates in textures of one size sample alike on every renderer; other places need not.)
+struct RegionChange {
+  Rect region;  // of the drawn texture, in texture pixels, y down from its top
+  Texture2D* previousTexture = nullptr;
+  // In pixels of the region, from its top-left, y down.
+  const Rect* rects = nullptr;
+  std::size_t rectCount = 0;
 };
 
 class Renderer {
@@ -93,6 +107,8 @@ class Renderer {
   // Appends one textured quad (corners bottom-left, bottom-right, top-left, top-right). A null
   // texture draws the colour alone.
   void drawQuad(Texture2D* texture, const Vertex quad[4], const BlendFunc& blend);
+  // The same, telling how what it shows differs from another part of a texture (see RegionChange).
+  void drawQuad(Texture2D* texture, const Vertex quad[4], const BlendFunc& blend, const RegionChange* change);
   void drawTriangles(Texture2D* texture, const Vertex* vertices, std::size_t count, const BlendFunc& blend);
   // A solid quad through the given four corners (same order as drawQuad).
   void drawSolidQuad(const Vec2 corners[4], const Color4B& color, const BlendFunc& blend = BlendFunc());
@@ -133,16 +149,31 @@ class Renderer {
     int bounds[4];  // the pixels it can touch (inside the clip), x, y, w, h
     std::uint32_t firstVertex, vertexCount, firstIndex, indexCount;
     std::size_t hash;
+    // Index into the record's changes when the draw told how its picture differs from another's, else -1.
+    std::int32_t change;
+  };
+  // A RegionChange kept with a recorded draw.
+  struct RecordedChange {
+    Rect region;
+    Texture2D* previousTexture;
+    std::uint32_t firstRect, rectCount;
   };
   struct FrameRecord {
     std::vector<DrawItem> items;
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;  // relative to the item's first vertex
+    std::vector<RecordedChange> changes;
+    std::vector<Rect> changeRects;
     void clear();
   };
   void record(Texture2D* texture, const Vertex* vertices, std::size_t count, const int* indices,
-              std::size_t indexCount, const BlendFunc& blend);
+              std::size_t indexCount, const BlendFunc& blend, const RegionChange* change = nullptr);
   static bool sameDraw(const FrameRecord& a, const DrawItem& x, const FrameRecord& b, const DrawItem& y);
+  // Whether `x` of this frame draws what `y` of the last one did but with its texels from the texture
+  // its change tells of.
+  bool swappedPicture(const DrawItem& x, const DrawItem& y) const;
+  // Appends the output rectangles where the pictures `x` swapped differ, as the draw samples them.
+  void addSwapDamage(const DrawItem& x, std::vector<std::array<int, 4>>& rects) const;
   // The rectangles (x, y, w, h) where the recorded frame differs from the one before, merged.
   std::vector<std::array<int, 4>> damagedRects(int width, int height) const;
   // Replays the recorded draws that meet `rect` into the current SDL target, clipped to it.

@@ -15,6 +15,7 @@ namespace eng {
 
 class SpriteFrame;
 class Texture2D;
+struct RegionChange;
 
 class Sprite : public Node {
  public:
@@ -77,6 +78,8 @@ class Sprite : public Node {
   // rotation and flips. Index order: bottom-left, bottom-right, top-left, top-right.
   void quadGeometry(Vec2 corners[4], Vec2 uvs[4]) const;
   Texture2D* resolveTexture() const;
+  // How the shown frame differs from the one before it in its loop, when it tells (see SpriteFrame).
+  bool changeFromFrameBefore(Texture2D* texture, RegionChange& change) const;
 
   SpriteFrame* frame_ = nullptr;
   mutable Texture2D* texture_ = nullptr;

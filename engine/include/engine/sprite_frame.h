@@ -4,6 +4,7 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "engine/math.h"
 #include "engine/ref.h"
@@ -44,6 +45,14 @@ class SpriteFrame : public Ref {
   bool hasTextureLoaded() const { return texture_ != nullptr; }
   SpriteFrame* clone() const;
 
+  // A frame of a loop may tell which frame (by its name in the cache) comes before it and where the two
+  // pictures differ (rectangles in frame pixels from the top-left, y down; the texels around the frame
+  // that filtering reads count as its own). When the two are at the same place of textures of one size,
+  // a sprite swapping one for the other redraws only there. Empty when nothing is told.
+  void setChangedFrom(const std::string& frameName, std::vector<Rect> rects);
+  const std::string& getChangedFrom() const { return changedFrom_; }
+  const std::vector<Rect>& getChangedRects() const { return changedRects_; }
+
  private:
   SpriteFrame() = default;
   std::string textureFile_;
@@ -53,6 +62,8 @@ class SpriteFrame : public Ref {
   bool rotated_ = false;
   Vec2 offset_;
   Size originalSize_;
+  std::string changedFrom_;
+  std::vector<Rect> changedRects_;
 };
 
 class SpriteFrameCache {
