@@ -386,9 +386,11 @@ class LoopFrames : public RetainedFramesTest, public ::testing::WithParamInterfa
       EXPECT_GT(renderer->getRedrawnPixels(), 0u) << "swap " << swap;
       EXPECT_LE(renderer->getRedrawnPixels(), bound) << "swap " << swap << " redrew more than the change";
       expectCanvasIsAWholeRedraw(std::string(loop.name) + ", swap " + std::to_string(swap));
-      // Measuring redrew the canvas whole: the next swap is compared with a frame like the last.
+      // Measuring redrew the canvas whole: the next swap is compared with a frame like the last. It also
+      // drew the frame straight out, over a kept output, which the next frame then redraws whole.
       step(1, 0);
-      EXPECT_EQ(renderer->getRedrawnPixels(), 0u);
+      EXPECT_EQ(renderer->getRedrawnPixels(),
+                renderer->isOutputKept() ? static_cast<std::size_t>(kW * kH) : 0u);
     }
     // Shown after `first`, `next` is redrawn whole.
     auto expectWholeAfter = [&](const char* first, const char* next, const std::string& what) {
