@@ -98,6 +98,16 @@ bool Texture2D::initWithPngFile(const std::string& fullPath) {
   return true;
 }
 
+bool Texture2D::initWithDecodedPngFile(const std::string& fullPath, Image* image) {
+  int w = 0, h = 0;
+  if (!image || !Image::readPngSize(fullPath, w, h) || w != image->getWidth() || h != image->getHeight()) {
+    return false;
+  }
+  if (!initWithPngFile(fullPath)) return false;
+  pixels_ = image->releaseData();
+  return true;
+}
+
 void Texture2D::prefetchPixels() {
   if (sourceFile_.empty() || decodeFailed_ || !pixels_.empty() || sdlTexture_ || prefetched_.valid()) return;
   View* view = Director::getInstance()->getView();
@@ -412,7 +422,17 @@ void TextureCache::addImageAsync(const std::string& path, const std::function<vo
     state->scheduler->runOnMainThread([state, image, ok, full, callback, this] {
       Texture2D* texture = nullptr;
       if (ok && state->scheduler) {
-        texture = adoptImage(image, full);
+        // A PNG stays a file texture: its decoded pixels go once it is uploaded.
+        auto* fromFile = new Texture2D();
+        if (auto it = textures_.find(full); it != textures_.end()) {
+          fromFile->release();
+          texture = it->second;
+        } else if (fromFile->initWithDecodedPngFile(full, image)) {
+          texture = insertTexture(fromFile, full);
+        } else {
+          fromFile->release();
+          texture = adoptImage(image, full);
+        }
       } else if (!ok) {
         logMessage("image file could not be decoded: " + full);
       }

@@ -5,6 +5,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <png.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -298,6 +299,32 @@ TEST_F(FilledTextures, TheRendererMayGoWhileATextureIsBeingFilled) {
   director->getView()->setFrameSize(kWidth * 2, kHeight * 2);
   director->getView()->setFrameSize(kWidth, kHeight);
   expectDrawnAsTheDecodedImage(shown, "big.png");
+}
+
+// A sheet decoded in the background holds its pixels until it is uploaded, and only the texture after.
+TEST_F(FilledTextures, ASheetLoadedInTheBackgroundKeepsNoCopyOnceUploaded) {
+  writeGradient("later.png", 200, 150);
+  eng::Texture2D* got = nullptr;
+  int calls = 0;
+  eng::TextureCache::getInstance()->addImageAsync("later.png", [&](eng::Texture2D* t) {
+    got = t;
+    ++calls;
+  });
+  for (int i = 0; i < 5000 && calls == 0; ++i) {
+    step(1, 0);
+    usleep(1000);
+  }
+  ASSERT_EQ(calls, 1);
+  ASSERT_NE(got, nullptr);
+  EXPECT_TRUE(got->hasDecodedPixels());
+  eng::Sprite* shown = showCorner(got);
+  step(1, 0);
+  EXPECT_FALSE(got->hasDecodedPixels());
+  expectDrawnAsTheDecodedImage(shown, "later.png");
+  // CPU readers decode the file again.
+  const std::vector<unsigned char>* pixels = got->getPixels();
+  ASSERT_NE(pixels, nullptr);
+  EXPECT_EQ((*pixels)[(30 * 200 + 40) * 4 + 2], 70);
 }
 
 TEST_F(FilledTextures, AFileThatBreaksAfterItWasMeasuredIsReportedAndNotDrawn) {

@@ -83,6 +83,11 @@ class Texture2D : public Ref {
 
  private:
   friend class Renderer;
+  friend class TextureCache;
+  // A file texture whose pixels were decoded already (from a load in the background): it holds them
+  // until its upload and can decode the file again afterwards. False when the image is not the file's
+  // size.
+  bool initWithDecodedPngFile(const std::string& fullPath, Image* image);
   int pixelsWide_ = 0;
   int pixelsHigh_ = 0;
   bool antiAlias_ = true;
