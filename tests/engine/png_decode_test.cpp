@@ -304,16 +304,8 @@ TEST_F(FilledTextures, TheRendererMayGoWhileATextureIsBeingFilled) {
 // A sheet decoded in the background holds its pixels until it is uploaded, and only the texture after.
 TEST_F(FilledTextures, ASheetLoadedInTheBackgroundKeepsNoCopyOnceUploaded) {
   writeGradient("later.png", 200, 150);
-  eng::Texture2D* got = nullptr;
   int calls = 0;
-  eng::TextureCache::getInstance()->addImageAsync("later.png", [&](eng::Texture2D* t) {
-    got = t;
-    ++calls;
-  });
-  for (int i = 0; i < 5000 && calls == 0; ++i) {
-    step(1, 0);
-    usleep(1000);
-  }
+  eng::Texture2D* got = loadInBackground("later.png", calls);
   ASSERT_EQ(calls, 1);
   ASSERT_NE(got, nullptr);
   EXPECT_TRUE(got->hasDecodedPixels());
