@@ -175,6 +175,7 @@ SDL_Surface* decodeRGBASurfaceWithSdlImage(const unsigned char* data, std::size_
 bool decodeRGBAInto(const unsigned char* data, std::size_t length, int width, int height,
                     unsigned char* pixels, int pitch) {
   if (!data || length == 0 || !pixels || width <= 0 || height <= 0 || pitch < width * 4) return false;
+  initImageCodecs();
   switch (decodeSimplePngInto(data, length, width, height, pixels, pitch)) {
     case PngRead::DECODED:
       return true;
@@ -201,6 +202,7 @@ bool decodeRGBAInto(const unsigned char* data, std::size_t length, int width, in
 
 SDL_Surface* decodeRGBASurface(const unsigned char* data, std::size_t length) {
   if (!data || length == 0) return nullptr;
+  initImageCodecs();
   int w = 0, h = 0;
   if (pngSize(data, length, w, h)) {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
