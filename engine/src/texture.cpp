@@ -14,6 +14,7 @@
 #include "engine/node.h"
 #include "engine/renderer.h"
 #include "engine/scheduler.h"
+#include "engine/view.h"
 #include "internal.h"
 
 namespace eng {
@@ -22,6 +23,19 @@ namespace eng {
 
 namespace {
 std::atomic<std::uint64_t> nextContentVersion{1};
+
+#ifdef __EMSCRIPTEN__
+// The page has no threads: the decoding waits until the texture is drawn.
+constexpr auto kDecodePolicy = std::launch::deferred;
+#else
+constexpr auto kDecodePolicy = std::launch::async;
+#endif
+
+// Read with the standard library: the file helpers are the main thread's.
+std::vector<unsigned char> readFileOnWorker(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::vector<unsigned char>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
 }  // namespace
 
 Texture2D::Texture2D() : contentVersion_(nextContentVersion.fetch_add(1, std::memory_order_relaxed)) {}
@@ -35,6 +49,7 @@ Texture2D::~Texture2D() {
     if (SDL_Surface* unused = prefetched_.get()) SDL_FreeSurface(unused);
   }
   if (sdlTexture_) {
+    sdlTexture_.waitForFill();
     if (owner_) owner_->unregisterTexture(this);
     SDL_DestroyTexture(sdlTexture_);
   }
@@ -83,20 +98,70 @@ bool Texture2D::initWithPngFile(const std::string& fullPath) {
   return true;
 }
 
+bool Texture2D::initWithDecodedPngFile(const std::string& fullPath, Image* image) {
+  int w = 0, h = 0;
+  if (!image || !Image::readPngSize(fullPath, w, h) || w != image->getWidth() || h != image->getHeight()) {
+    return false;
+  }
+  if (!initWithPngFile(fullPath)) return false;
+  pixels_ = image->releaseData();
+  return true;
+}
+
 void Texture2D::prefetchPixels() {
   if (sourceFile_.empty() || decodeFailed_ || !pixels_.empty() || sdlTexture_ || prefetched_.valid()) return;
-#ifdef __EMSCRIPTEN__
-  // The page has no threads: the decoding waits until the texture is drawn.
-  constexpr auto policy = std::launch::deferred;
-#else
-  constexpr auto policy = std::launch::async;
-#endif
-  prefetched_ = std::async(policy, [file = sourceFile_]() -> SDL_Surface* {
-    // Read here with the standard library: the file helpers are the main thread's.
-    std::ifstream in(file, std::ios::binary);
-    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  View* view = Director::getInstance()->getView();
+  Renderer* renderer = view ? view->getRenderer() : nullptr;
+  if (renderer && renderer->isSoftware() && startFill(renderer, true)) return;
+  prefetched_ = std::async(kDecodePolicy, [file = sourceFile_]() -> SDL_Surface* {
+    std::vector<unsigned char> bytes = readFileOnWorker(file);
     return bytes.empty() ? nullptr : decodeRGBASurface(bytes.data(), bytes.size());
   });
+}
+
+bool Texture2D::startFill(Renderer* renderer, bool background) {
+  SDL_Texture* t = SDL_CreateTexture(renderer->getSDLRenderer(), SDL_PIXELFORMAT_RGBA32,
+                                     SDL_TEXTUREACCESS_STREAMING, pixelsWide_, pixelsHigh_);
+  if (!t) return false;
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(t, nullptr, &pixels, &pitch) != 0) {
+    SDL_DestroyTexture(t);
+    return false;
+  }
+  SDL_SetTextureScaleMode(t, antiAlias_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+  sdlTexture_ = t;
+  owner_ = renderer;
+  renderer->registerTexture(this);
+  const int w = pixelsWide_, h = pixelsHigh_;
+  auto* rows = static_cast<unsigned char*>(pixels);
+  if (background) {
+    sdlTexture_.setFill(std::async(kDecodePolicy, [file = sourceFile_, w, h, rows, pitch] {
+      std::vector<unsigned char> bytes = readFileOnWorker(file);
+      return !bytes.empty() && decodeRGBAInto(bytes.data(), bytes.size(), w, h, rows, pitch);
+    }));
+  } else {
+    std::vector<unsigned char> bytes = FileUtils::getInstance()->getDataFromFile(sourceFile_);
+    std::promise<bool> done;
+    done.set_value(!bytes.empty() && decodeRGBAInto(bytes.data(), bytes.size(), w, h, rows, pitch));
+    sdlTexture_.setFill(done.get_future());
+  }
+  return true;
+}
+
+bool Texture2D::finishFill() {
+  if (!sdlTexture_.isFilling()) return true;
+  const bool decoded = sdlTexture_.waitForFill();
+  SDL_Texture* t = sdlTexture_;
+  SDL_UnlockTexture(t);
+  if (decoded) return true;
+  logMessage("image file could not be decoded: " + sourceFile_);
+  decodeFailed_ = true;
+  if (owner_) owner_->unregisterTexture(this);
+  SDL_DestroyTexture(t);
+  sdlTexture_ = nullptr;
+  owner_ = nullptr;
+  return false;
 }
 
 SDL_Surface* Texture2D::decodeSourceFile() const {
@@ -157,8 +222,15 @@ void Texture2D::setAliasTexParameters() {
 
 SDL_Texture* Texture2D::getSDLTexture(Renderer* renderer) {
   if (!renderer) return nullptr;
+  if (!finishFill()) return nullptr;
   if (sdlTexture_ && owner_ == renderer) return sdlTexture_;
-  if (renderTarget_) return owner_ == renderer ? sdlTexture_ : nullptr;
+  if (renderTarget_) return owner_ == renderer ? static_cast<SDL_Texture*>(sdlTexture_) : nullptr;
+  if (renderer->isSoftware() && pixels_.empty() && !sourceFile_.empty() && !decodeFailed_ &&
+      !prefetched_.valid()) {
+    // Straight into the texture's pixels.
+    if (sdlTexture_) releaseSDLTexture();
+    if (startFill(renderer, false)) return finishFill() ? static_cast<SDL_Texture*>(sdlTexture_) : nullptr;
+  }
   // A file texture without pixels uploads straight from the decoded surface, so the sheet is not held
   // twice on the CPU while it goes up.
   SDL_Surface* decoded = pixels_.empty() ? decodeSourceFile() : nullptr;
@@ -214,6 +286,8 @@ Image* Texture2D::newImage(Renderer* renderer) {
 
 void Texture2D::releaseSDLTexture() {
   if (sdlTexture_) {
+    // A decode still writing into the texture finishes first; its pixels go with the texture.
+    sdlTexture_.waitForFill();
     if (!renderTarget_ && pixels_.empty() && sourceFile_.empty()) {
       // Without its file the texture could not be uploaded again: read it back first where possible.
       if (owner_) {
@@ -348,7 +422,17 @@ void TextureCache::addImageAsync(const std::string& path, const std::function<vo
     state->scheduler->runOnMainThread([state, image, ok, full, callback, this] {
       Texture2D* texture = nullptr;
       if (ok && state->scheduler) {
-        texture = adoptImage(image, full);
+        // A PNG stays a file texture: its decoded pixels go once it is uploaded.
+        auto* fromFile = new Texture2D();
+        if (auto it = textures_.find(full); it != textures_.end()) {
+          fromFile->release();
+          texture = it->second;
+        } else if (fromFile->initWithDecodedPngFile(full, image)) {
+          texture = insertTexture(fromFile, full);
+        } else {
+          fromFile->release();
+          texture = adoptImage(image, full);
+        }
       } else if (!ok) {
         logMessage("image file could not be decoded: " + full);
       }

@@ -159,16 +159,8 @@ TEST_F(Assets, ImagesDecodeFromBytesAndTexturesLoadAsynchronously) {
   const unsigned char junk[] = {1, 2, 3, 4, 5};
   EXPECT_FALSE(bad.initWithImageData(junk, sizeof junk));
 
-  eng::Texture2D* got = nullptr;
   int calls = 0;
-  eng::TextureCache::getInstance()->addImageAsync("pic.jpg", [&](eng::Texture2D* t) {  // .jpg -> pic.png
-    got = t;
-    ++calls;
-  });
-  for (int i = 0; i < 5000 && calls == 0; ++i) {
-    step(1, 0);
-    usleep(1000);
-  }
+  eng::Texture2D* got = loadInBackground("pic.jpg", calls);  // .jpg -> pic.png
   ASSERT_EQ(calls, 1);
   ASSERT_NE(got, nullptr);
   EXPECT_EQ(got->getPixelsWide(), 5);

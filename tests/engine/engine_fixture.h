@@ -2,6 +2,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <string>
@@ -36,6 +37,22 @@ class EngineTest : public ::testing::Test {
     eng::Texture2D* t = eng::TextureCache::getInstance()->addImage(img, key);
     img->release();
     return t;
+  }
+
+  // Loads `name` through the cache's background loader, stepping frames (up to about five seconds)
+  // until its callback ran; the number of calls in `calls`.
+  eng::Texture2D* loadInBackground(const std::string& name, int& calls) {
+    eng::Texture2D* got = nullptr;
+    calls = 0;
+    eng::TextureCache::getInstance()->addImageAsync(name, [&](eng::Texture2D* t) {
+      got = t;
+      ++calls;
+    });
+    for (int i = 0; i < 5000 && calls == 0; ++i) {
+      step(1, 0);
+      usleep(1000);
+    }
+    return got;
   }
 
   // A fresh directory below the system's temporary folder.

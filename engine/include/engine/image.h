@@ -12,6 +12,12 @@
 
 namespace eng {
 
+// Decodes PNG or JPEG bytes of an image of `width` x `height` straight into `height` rows of `pitch`
+// bytes at `pixels` (RGBA, straight alpha), the same pixels Image gives. False when the bytes cannot be
+// decoded or hold another size; the rows may then have been partly written.
+[[nodiscard]] bool decodeRGBAInto(const unsigned char* data, std::size_t length, int width, int height,
+                                  unsigned char* pixels, int pitch);
+
 class Image : public Ref {
  public:
   enum class Format { UNKNOWN, PNG, JPG };

@@ -1,8 +1,9 @@
 // Textures and the texture cache. A texture loaded from a PNG file knows its pixel size from the file's
 // header and decodes the pixels only when they are first needed (usually its first draw). It keeps one
-// decoded copy: the CPU pixels until the renderer uploads them, then only the uploaded texture. A texture
-// whose file can be decoded again gives up its CPU pixels after the upload even on the software renderer,
-// and decodes them once more if CPU blending asks for them.
+// decoded copy: the CPU pixels until the renderer uploads them, then only the uploaded texture. On the
+// software renderer a file texture decodes straight into the uploaded texture's pixels, so no second
+// copy exists even while it goes up. A texture whose file can be decoded again gives up its CPU pixels
+// after the upload even on the software renderer, and decodes them once more if CPU blending asks.
 #pragma once
 
 #include <cstdint>
@@ -82,6 +83,11 @@ class Texture2D : public Ref {
 
  private:
   friend class Renderer;
+  friend class TextureCache;
+  // A file texture whose pixels were decoded already (from a load in the background): it holds them
+  // until its upload and can decode the file again afterwards. False when the image is not the file's
+  // size.
+  bool initWithDecodedPngFile(const std::string& fullPath, Image* image);
   int pixelsWide_ = 0;
   int pixelsHigh_ = 0;
   bool antiAlias_ = true;
@@ -98,9 +104,37 @@ class Texture2D : public Ref {
   // Decoded lazily from sourceFile_, also from const readers.
   mutable std::vector<unsigned char> pixels_;
   mutable bool decodeFailed_ = false;
+  // Waits for a decode into the locked texture (see SDLTextureSlot) and unlocks it; false, with the
+  // texture dropped, when it failed. True when none is going on.
+  bool finishFill();
+  // On the software renderer: a locked streaming texture that a worker fills from the source file
+  // (started now when `background`, else filled before returning); false when it cannot be made.
+  bool startFill(Renderer* renderer, bool background);
+
+  // The uploaded SDL texture. While a worker decodes the source file straight into its pixels (the
+  // texture is locked meanwhile and not drawn), replacing it waits for the worker first: the renderer
+  // forgets and destroys its textures when it goes, and must not free pixels still being written.
+  class SDLTextureSlot {
+   public:
+    SDLTextureSlot& operator=(SDL_Texture* texture) {
+      waitForFill();
+      texture_ = texture;
+      return *this;
+    }
+    operator SDL_Texture*() const { return texture_; }
+    void setFill(std::future<bool> fill) { fill_ = std::move(fill); }
+    bool isFilling() const { return fill_.valid(); }
+    // Whether the fill going on (if any) decoded the whole picture; afterwards none goes on.
+    bool waitForFill() { return fill_.valid() ? fill_.get() : true; }
+
+   private:
+    SDL_Texture* texture_ = nullptr;
+    std::future<bool> fill_;
+  };
+
   // A decode started by prefetchPixels(); taken by the next decodeSourceFile().
   mutable std::future<SDL_Surface*> prefetched_;
-  SDL_Texture* sdlTexture_ = nullptr;
+  SDLTextureSlot sdlTexture_;
   Renderer* owner_ = nullptr;
   std::uint64_t contentVersion_ = 0;
 };
