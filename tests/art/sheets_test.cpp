@@ -102,6 +102,70 @@ TEST(Sheets, FramesLieInsideTheTextureWithPaddingAndNoOverlap) {
   }
 }
 
+// A new table decodes the interface sheet's first texture only when everything it shows lies there:
+// the frames Klondike, Freecell and Spider draw without a dialog (read off their first frames, plus
+// the other states of the buttons they show), while the dialogs' pieces and the backs and felts other
+// games or settings show lie on further pages, so the first texture stays a fraction of the sheet.
+TEST(Sheets, APlainTableDrawsTheInterfaceSheetsFirstTextureOnly) {
+  const auto it = all_sheets().by_stem.find("twuielementsHD");
+  ASSERT_NE(it, all_sheets().by_stem.end());
+  const SheetFile& sheet = it->second;
+  const char* const on_table[] = {
+      "newcardback.png",   "ip_deck_mask.png", "card_highlight.png", "felt_a.png",
+      "felt_k.png",        "felt_02.png",      "felt_03.png",        "b00.png",
+      "b24.png",           "b50.png",          "b99p.png",           "ip_back.png",
+      "ip_back_top.png",   "ip_menu.png",      "ip_restart.png",     "ip_redeal.png",
+      "ip_scale.png",      "ip_score.png",     "ip_undo.png",        "ip_undo_green.png",
+      "ip_hint_green.png", "ip_hint_red.png",  "ip_automove.png",    "ip_automove_gray.png",
+      "ip_challenge_0.png"};
+  for (const char* name : on_table) {
+    const auto f = sheet.frames.find(name);
+    ASSERT_NE(f, sheet.frames.end()) << name;
+    EXPECT_EQ(texture_of(sheet, f->second), sheet.texture) << name;
+  }
+  for (const char* name : {"btn_normal.png", "panel_dark.png", "card5a.png", "felt_q.png", "felt_7.png"}) {
+    const auto f = sheet.frames.find(name);
+    ASSERT_NE(f, sheet.frames.end()) << name;
+    EXPECT_NE(texture_of(sheet, f->second), sheet.texture) << name;
+  }
+  std::set<std::string> others;
+  for (const auto& [name, f] : sheet.frames)
+    if (!f.texture.empty()) others.insert(f.texture);
+  long long rest = 0;
+  for (const std::string& page : others) {
+    const auto size = png_size(page);
+    ASSERT_TRUE(size.has_value()) << page;
+    rest += static_cast<long long>(size->first) * size->second;
+  }
+  EXPECT_LT(static_cast<long long>(sheet.width) * sheet.height, rest)
+      << "the first texture holds more than the pieces a table shows";
+}
+
+// The renderer turns a frame's float texture coordinates (edge / texture size) back into pixels by
+// scaling and truncating; on the table's interface pages every frame edge must come back to its own
+// pixel, or a piece is drawn a row of its padding off.
+TEST(Sheets, InterfaceFrameEdgesMapBackToTheirPixels) {
+  const SheetFile& sheet = all_sheets().by_stem.at("twuielementsHD");
+  auto maps_back = [](int edge, int size) {
+    const float coordinate = static_cast<float>(edge) / static_cast<float>(size);
+    return static_cast<int>(coordinate * static_cast<float>(size)) == edge;
+  };
+  int checked = 0;
+  for (const auto& [name, f] : sheet.frames) {
+    // The dialogs' page keeps the layout it has always been drawn with.
+    if (f.texture == "twuielementsHD-1.png") continue;
+    const auto size =
+        f.texture.empty() ? std::optional(std::pair{sheet.width, sheet.height}) : png_size(f.texture);
+    ASSERT_TRUE(size.has_value()) << name;
+    for (int x : {f.frame.x, f.frame.x + f.frame.w})
+      EXPECT_TRUE(maps_back(x, size->first)) << name << " x " << x;
+    for (int y : {f.frame.y, f.frame.y + f.frame.h})
+      EXPECT_TRUE(maps_back(y, size->second)) << name << " y " << y;
+    ++checked;
+  }
+  EXPECT_GT(checked, 100);
+}
+
 // The frame cache keeps one frame per name; a name in two sheets would depend on the loading order.
 TEST(Sheets, NoFrameNameIsInTwoSheets) {
   std::map<std::string, std::string> owner;

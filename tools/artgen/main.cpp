@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -14,6 +15,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -53,6 +55,19 @@ Sheet sheet_of(std::string name, std::vector<Frame> frames, int max_width = 4096
   s.max_width = max_width;
   s.opaque = opaque;
   return s;
+}
+
+// The interface pieces the table of a plain game (Klondike, Freecell, Spider, ...) draws without a dialog:
+// the default back, the drop highlight, the felts of the common holders, the stock's count badges
+// ("b00.png" ... "b99p.png") and everything named "ip_": the place mask and every state of the menu bar.
+bool on_plain_table(const std::string& frame) {
+  static const std::set<std::string> kTablePieces = {"newcardback.png", "card_highlight.png", "felt_a.png",
+                                                     "felt_k.png",      "felt_02.png",        "felt_03.png",
+                                                     "b99p.png"};
+  const bool badge = frame.size() == 7 && frame[0] == 'b' &&
+                     std::isdigit(static_cast<unsigned char>(frame[1])) &&
+                     std::isdigit(static_cast<unsigned char>(frame[2]));
+  return badge || kTablePieces.count(frame) > 0 || frame.rfind("ip_", 0) == 0;
 }
 
 void append(std::vector<Frame>& to, std::vector<Frame> from) {
@@ -124,11 +139,22 @@ int run(const std::string& out_dir, const std::string& contact_dir) {
         append(frames, make_felts());
         append(frames, make_badges());
         append(frames, make_menu_bar_icons());
+        // Page 0 holds only what the table of a plain game shows, so a new table decodes a small
+        // texture; the other backs and felts are decoded when a game or a setting first shows one.
+        for (Frame& f : frames)
+          if (!on_plain_table(f.name)) f.page = 2;
+        // Tallest first on a page six cards wide: the cards fill the first shelf, the buttons and badges
+        // the shelves below, with little space left over.
+        std::stable_sort(frames.begin(), frames.end(),
+                         [](const Frame& a, const Frame& b) { return a.image.height() > b.image.height(); });
         // The dialogs' pieces are not on the table: a page of their own, decoded when a dialog opens.
         std::vector<Frame> dialogs = make_ui_elements();
         for (Frame& f : dialogs) f.page = 1;
         append(frames, std::move(dialogs));
-        keep(sheet_of("twuielementsHD", std::move(frames)));
+        Sheet sheet = sheet_of("twuielementsHD", std::move(frames));
+        const PageLayout six_cards{6 * (256 + 2 * kFramePadding), true};
+        sheet.pages = {{0, six_cards}, {2, six_cards}};
+        keep(std::move(sheet));
       },
       [&] {
         std::vector<Frame> frames = make_dialog_art();

@@ -49,6 +49,18 @@ std::vector<PlacedFrame> pack(const std::vector<Frame>& frames, int max_width, i
   return pack_frames(all, max_width, texture_width, texture_height);
 }
 
+bool edge_maps_back(int edge, int size) {
+  const float coordinate = static_cast<float>(edge) / static_cast<float>(size);
+  return static_cast<int>(coordinate * static_cast<float>(size)) == edge;
+}
+
+int extent_for_exact_edges(const std::vector<int>& edges, int size) {
+  for (;; ++size) {
+    if (std::all_of(edges.begin(), edges.end(), [size](int e) { return edge_maps_back(e, size); }))
+      return size;
+  }
+}
+
 namespace {
 
 // Copies the frame into the texture and repeats its outermost pixels into the padding, so that bilinear
@@ -110,9 +122,21 @@ bool write_sheet(const Sheet& sheet, const std::string& dir) {
     for (const Frame& f : sheet.frames)
       if (f.page == page) frames.push_back(&f);
     if (frames.empty()) continue;
+    const auto layout = sheet.pages.find(page);
     int w = 0;
     int h = 0;
-    std::vector<PlacedFrame> here = pack_frames(frames, sheet.max_width, &w, &h);
+    std::vector<PlacedFrame> here =
+        pack_frames(frames, layout == sheet.pages.end() ? sheet.max_width : layout->second.max_width, &w, &h);
+    if (layout != sheet.pages.end() && layout->second.exact_edges) {
+      std::vector<int> xs;
+      std::vector<int> ys;
+      for (const PlacedFrame& p : here) {
+        xs.insert(xs.end(), {p.x, p.x + p.width});
+        ys.insert(ys.end(), {p.y, p.y + p.height});
+      }
+      w = extent_for_exact_edges(xs, w);
+      h = extent_for_exact_edges(ys, h);
+    }
     Image texture(w, h);
     for (size_t i = 0; i < here.size(); ++i) blit_extruded(frames[i]->image, texture, here[i].x, here[i].y);
     texture.markDirty();

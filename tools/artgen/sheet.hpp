@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -23,11 +24,22 @@ struct Frame {
   std::vector<std::array<int, 4>> changed_rects{};
 };
 
+// How one texture page is laid out where it differs from its sheet's default.
+struct PageLayout {
+  int max_width = 4096;
+  // The texture grows (empty space right and below) until every frame edge, taken as a float texture
+  // coordinate (edge / size) and scaled back by the size with truncation, lands on its own pixel again:
+  // a renderer that turns coordinates back that way then copies the frame's pixels, never a row of its
+  // padding.
+  bool exact_edges = false;
+};
+
 struct Sheet {
   std::string name;  // file stem, e.g. "ipcardshd"
   std::vector<Frame> frames;
   int max_width = 4096;
-  bool opaque = false;  // every frame fully opaque: write the texture without alpha
+  bool opaque = false;                // every frame fully opaque: write the texture without alpha
+  std::map<int, PageLayout> pages{};  // by page number, for the pages not laid out by max_width alone
 };
 
 // Space around every frame in the texture; the frame's edge pixels are extruded into it.
@@ -44,6 +56,12 @@ struct PlacedFrame {
 // Shelf packing in the order given: deterministic and good for frames of similar sizes.
 [[nodiscard]] std::vector<PlacedFrame> pack(const std::vector<Frame>& frames, int max_width,
                                             int* texture_width, int* texture_height);
+
+// True when edge / size as a float texture coordinate, scaled back by size and truncated, is edge again.
+[[nodiscard]] bool edge_maps_back(int edge, int size);
+
+// The smallest texture extent from `size` up at which every one of the edges maps back.
+[[nodiscard]] int extent_for_exact_edges(const std::vector<int>& edges, int size);
 
 // Writes dir/<name>.png and dir/<name>.plist. False on an I/O failure (with a message).
 [[nodiscard]] bool write_sheet(const Sheet& sheet, const std::string& dir);
