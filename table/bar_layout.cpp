@@ -137,4 +137,17 @@ TableRect centerTable(float w, float h, bool notch, bool tablet, bool insets, in
   return r;
 }
 
+TableRect clearTopStrip(const TableRect& table, const BarLayout& bar) {
+  if (!bar.portrait) return table;
+  const float stripBottom = std::floor(bar.topStripY - kTopStripHeightUnits * bar.barHeight / 2);
+  const float overlap = table.position.y + table.size.height - stripBottom;
+  if (overlap <= 0) return table;
+  TableRect r = table;
+  // Down as far as the menu bar allows, then shorter by what is left.
+  const float down = std::min(overlap, std::max(0.0f, r.position.y - bar.barHeight));
+  r.position.y -= down;
+  r.size.height -= overlap - down;
+  return r;
+}
+
 }  // namespace table_layout

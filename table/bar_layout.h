@@ -67,6 +67,11 @@ struct TableRect {
 };
 TableRect centerTable(float width, float height, bool notch, bool tablet, bool insets, int tableScale);
 
+// In portrait, the game's rectangle moved down (then shortened, if it would reach into the menu bar) so
+// that it starts below the top strip that holds the score: on squarer portrait screens the rectangle
+// centerTable gives reaches up under that strip. Landscape rectangles come back as they are.
+TableRect clearTopStrip(const TableRect& table, const BarLayout& bar);
+
 // The integer nearest to x, halves away from zero.
 float nearest(float x);
 

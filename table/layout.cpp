@@ -23,8 +23,10 @@ eng::Size TarrowSolitaire::frameSize() {
 void TarrowSolitaire::centerTable() {
   if (!currentGame_ || !currentGame_->getGameLayer()) return;
   const eng::Size frame = frameSize();
-  const table_layout::TableRect r = table_layout::centerTable(
-      frame.width, frame.height, hasNotch(), isTablet(), currentGame_->insetRequired(), tableScale_);
+  const table_layout::TableRect r = table_layout::clearTopStrip(
+      table_layout::centerTable(frame.width, frame.height, hasNotch(), isTablet(),
+                                currentGame_->insetRequired(), tableScale_),
+      table_layout::layoutBar(frame.width, frame.height, canShowBanner(), hasNotch(), challenge_));
   eng::Layer* layer = currentGame_->getGameLayer();
   // The layer is placed by its lower-left corner, as every layer is.
   layer->setAnchorPoint(eng::Vec2(0, 0));

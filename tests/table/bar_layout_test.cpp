@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <ostream>
 
 namespace {
@@ -117,6 +118,59 @@ INSTANTIATE_TEST_SUITE_P(
         if (ch == ' ') ch = '_';
       return n;
     });
+
+// The bottom of the portrait top strip, in points from the bottom of the screen.
+float stripBottom(const table_layout::BarLayout& bar) {
+  const auto& strip = piece(bar, BarSlot::kTopBackground);
+  return strip.position.y - strip.size.height / 2;
+}
+
+TEST(ClearTopStrip, APortraitTableStartsBelowTheScoreStrip) {
+  struct Row {
+    const char* name;
+    float w, h;
+    bool banner;
+  } rows[] = {{"tablet portrait", 768, 1024, true},
+              {"tablet portrait, no banner", 768, 1024, false},
+              {"squarish portrait", 1000, 1100, true},
+              {"phone portrait", 1080, 1920, true},
+              {"tall portrait", 800, 1280, true}};
+  for (const Row& row : rows) {
+    const auto bar = table_layout::layoutBar(row.w, row.h, row.banner, false, false);
+    const auto centred = table_layout::centerTable(row.w, row.h, false, false, false, 1);
+    const auto r = table_layout::clearTopStrip(centred, bar);
+    EXPECT_LE(r.position.y + r.size.height, stripBottom(bar)) << row.name;
+    EXPECT_GE(r.position.y, bar.barHeight) << row.name << ": the table reaches into the menu bar";
+    EXPECT_FLOAT_EQ(r.size.width, centred.size.width) << row.name;
+    EXPECT_FLOAT_EQ(r.position.x, centred.position.x) << row.name;
+    // A rectangle already clear of the strip is left exactly where centerTable put it.
+    if (centred.position.y + centred.size.height <= stripBottom(bar)) {
+      EXPECT_FLOAT_EQ(r.position.y, centred.position.y) << row.name;
+      EXPECT_FLOAT_EQ(r.size.height, centred.size.height) << row.name;
+    } else {
+      // Moved down whole while there is room above the menu bar.
+      EXPECT_FLOAT_EQ(r.size.height, centred.size.height) << row.name;
+    }
+  }
+}
+
+TEST(ClearTopStrip, ATableWithNoRoomBelowIsShortened) {
+  const auto bar = table_layout::layoutBar(768, 1024, true, false, false);
+  table_layout::TableRect tall;
+  tall.size = eng::Size(768, 900);
+  tall.position = eng::Vec2(0, 100);
+  const auto r = table_layout::clearTopStrip(tall, bar);
+  EXPECT_FLOAT_EQ(r.position.y, bar.barHeight);
+  EXPECT_FLOAT_EQ(r.position.y + r.size.height, std::floor(stripBottom(bar)));
+}
+
+TEST(ClearTopStrip, LandscapeIsLeftAlone) {
+  const auto bar = table_layout::layoutBar(1280, 800, false, false, false);
+  const auto centred = table_layout::centerTable(1280, 800, false, true, false, 1);
+  const auto r = table_layout::clearTopStrip(centred, bar);
+  EXPECT_FLOAT_EQ(r.position.y, centred.position.y);
+  EXPECT_FLOAT_EQ(r.size.height, centred.size.height);
+}
 
 TEST(CenterTable, NearestRoundsHalvesAwayFromZero) {
   EXPECT_FLOAT_EQ(table_layout::nearest(2.5f), 3);

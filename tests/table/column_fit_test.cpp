@@ -19,6 +19,7 @@
 #include "pieces/multi_deck.h"
 #include "pieces/stack.h"
 #include "script_runner.h"
+#include "table/bar_layout.h"
 #include "table/tarrow_solitaire.h"
 #include "table_fixture.h"
 #include "tools/artgen/card_geometry.hpp"
@@ -120,6 +121,8 @@ struct Table {
   std::vector<Shown> cards;
   bool barShown = false;
   float barTop = 0;
+  // In portrait, the bottom of the top strip holding the score; else the top of the screen.
+  float ceiling = 0;
 };
 
 Table printedCards() {
@@ -151,18 +154,30 @@ Table printedCards() {
   return t;
 }
 
-// Every card inside the visible area and above the bar; returns a line per card that is not.
+// Every card inside the visible area, above the bar and, in portrait, below the score strip; returns a
+// line per card that is not.
 std::string misplaced(const Table& t, float width, float height) {
   std::ostringstream out;
   const float floorY = t.barShown ? t.barTop : 0;
+  const float ceiling = t.ceiling > 0 ? t.ceiling : height;
   for (const Shown& c : t.cards) {
     if (c.x >= -kSlack && c.x + c.w <= width + kSlack && c.y >= floorY - kSlack &&
-        c.y + c.h <= height + kSlack)
+        c.y + c.h <= ceiling + kSlack)
       continue;
     out << "  holder " << c.holder << " card " << c.serial << " at " << c.x << ' ' << c.y << ' ' << c.w << ' '
-        << c.h << " (bar top " << floorY << ")\n";
+        << c.h << " (bar top " << floorY << ", ceiling " << ceiling << ")\n";
   }
   return out.str();
+}
+
+// The bottom of the top strip for this screen, as the table lays it out, or 0 in landscape.
+float stripBottom(float width, float height) {
+  const table_layout::BarLayout bar =
+      table_layout::layoutBar(width, height, TarrowSolitaire::instance()->canShowBanner(),
+                              TarrowSolitaire::instance()->hasNotch(), false);
+  if (!bar.portrait) return 0;
+  const table_layout::Placement& strip = bar.pieces[static_cast<int>(table_layout::BarSlot::kTopBackground)];
+  return strip.position.y - strip.size.height / 2;
 }
 
 struct Screen {
@@ -181,6 +196,7 @@ TEST_P(ColumnFit, LongestColumnsStayOnScreenAndAboveTheBar) {
   const Screen screen = GetParam();
   launch(screen.width, screen.height);
   eng::Director::getInstance()->setDrawEnabled(false);
+  const float ceiling = stripBottom(screen.width, screen.height);
   int checked = 0;
   for (int g : game_picker::offeredGames(getHumanNameForGame)) {
     table()->startGameNumbered(static_cast<TWGames>(g), true);
@@ -202,7 +218,8 @@ TEST_P(ColumnFit, LongestColumnsStayOnScreenAndAboveTheBar) {
     }
     // The deal itself first.
     {
-      const Table t = printedCards();
+      Table t = printedCards();
+      t.ceiling = ceiling;
       EXPECT_EQ(misplaced(t, screen.width, screen.height), "")
           << getHumanNameForGame(g) << " (" << g << ") after the deal, " << screen.name;
     }
@@ -212,7 +229,8 @@ TEST_P(ColumnFit, LongestColumnsStayOnScreenAndAboveTheBar) {
         const std::string state = grown(dealt, holder, growth.extraUp, tags);
         table()->loadDealAsStart(state);
         step(kSettleFrames);
-        const Table t = printedCards();
+        Table t = printedCards();
+        t.ceiling = ceiling;
         ++checked;
         const auto counts = dealtCounts[holder];
         EXPECT_EQ(misplaced(t, screen.width, screen.height), "")
@@ -281,7 +299,8 @@ std::string screenName(const ::testing::TestParamInfo<Screen>& p) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, ColumnFit,
                          ::testing::Values(Screen{"1280x800", 1280, 800}, Screen{"800x1280", 800, 1280},
-                                           Screen{"640x480", 640, 480}, Screen{"480x320", 480, 320}),
+                                           Screen{"768x1024", 768, 1024}, Screen{"640x480", 640, 480},
+                                           Screen{"480x320", 480, 320}),
                          screenName);
 // The faces are drawn for the strips of these two.
 INSTANTIATE_TEST_SUITE_P(Screens, StripWidth,
