@@ -251,9 +251,10 @@ Node* LayoutLoader::createNodeFromString(const std::string& json, const std::str
                (doc.HasParseError() ? rapidjson::GetParseError_En(doc.GetParseError()) : "not an object"));
     return Node::create();
   }
-  auto root = doc.FindMember("root");
-  if (root != doc.MemberEnd() && root->value.IsObject()) return build(root->value, sourceName);
-  return build(doc, sourceName);
+  const rapidjson::Value& top = doc;
+  const auto root = top.FindMember("root");
+  if (root != top.MemberEnd() && root->value.IsObject()) return build(root->value, sourceName);
+  return build(top, sourceName);
 }
 
 Node* LayoutLoader::createNode(const std::string& filename) {
