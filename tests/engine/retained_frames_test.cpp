@@ -10,7 +10,9 @@
 #include <cctype>
 #include <cstdlib>
 #include <functional>
+#include <ostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/ui/layout.h"
@@ -41,12 +43,16 @@ eng::Texture2D* patternTexture(const std::string& key, int w, int h, bool alphaE
 }
 
 // A test case's name: the letters and digits of its own words.
-template <typename Case>
-std::string caseName(const ::testing::TestParamInfo<Case>& each) {
+std::string lettersOf(const char* words) {
   std::string name;
-  for (const char* c = each.param.name; *c; ++c)
+  for (const char* c = words; *c; ++c)
     if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
   return name;
+}
+
+template <typename Case>
+std::string caseName(const ::testing::TestParamInfo<Case>& each) {
+  return lettersOf(each.param.name);
 }
 
 std::string rgb(const Color4B& c) {
@@ -61,6 +67,10 @@ struct Change {
   bool small;
 };
 
+void PrintTo(const Change& c, std::ostream* os) {
+  *os << c.name;
+}
+
 struct Table {
   eng::Sprite* wallpaper = nullptr;
   std::vector<eng::Sprite*> cards;
@@ -72,6 +82,33 @@ struct Table {
 };
 
 enum class Output { OffScreenCanvas, OffScreenKept, Window, WindowSurface };
+
+const auto kOutputs =
+    ::testing::Values(Output::OffScreenCanvas, Output::OffScreenKept, Output::Window, Output::WindowSurface);
+
+const char* outputName(Output output) {
+  switch (output) {
+    case Output::OffScreenCanvas:
+      return "OffScreenCanvas";
+    case Output::OffScreenKept:
+      return "OffScreenKeptOutput";
+    case Output::Window:
+      return "WindowCanvas";
+    case Output::WindowSurface:
+      return "WindowSurface";
+  }
+  return "";
+}
+
+void PrintTo(Output output, std::ostream* os) {
+  *os << outputName(output);
+}
+
+// A case drawn on one output: the case's words, then the output.
+template <typename Case>
+std::string caseOnOutputName(const ::testing::TestParamInfo<std::tuple<Case, Output>>& each) {
+  return lettersOf(std::get<0>(each.param).name) + "_" + outputName(std::get<1>(each.param));
+}
 
 class RetainedFramesTest : public EngineTest {
  protected:
@@ -189,7 +226,8 @@ class RetainedFramesTest : public EngineTest {
   Table table;
 };
 
-class RetainedFrames : public RetainedFramesTest, public ::testing::WithParamInterface<Change> {
+class RetainedFrames : public RetainedFramesTest,
+                       public ::testing::WithParamInterface<std::tuple<Change, Output>> {
  protected:
   void run(Output output) {
     if (!useOutput(output)) GTEST_SKIP() << "no window with retained frames here";
@@ -214,7 +252,7 @@ class RetainedFrames : public RetainedFramesTest, public ::testing::WithParamInt
       EXPECT_EQ(view->getPushedPixels(), 0u) << "a frame that draws the same pushed pixels";
     }
     EXPECT_EQ(renderer->getRedrawnPixels(), 0u) << "a frame that draws the same redrew pixels";
-    const Change& change = GetParam();
+    const Change& change = std::get<0>(GetParam());
     change.apply(table);
     step(1, 0);
     if (change.small) {
@@ -233,20 +271,8 @@ class RetainedFrames : public RetainedFramesTest, public ::testing::WithParamInt
   }
 };
 
-TEST_P(RetainedFrames, OffScreenCanvasEqualsAWholeRedraw) {
-  run(Output::OffScreenCanvas);
-}
-
-TEST_P(RetainedFrames, OffScreenKeptOutputEqualsAWholeRedraw) {
-  run(Output::OffScreenKept);
-}
-
-TEST_P(RetainedFrames, WindowCanvasEqualsAWholeRedraw) {
-  run(Output::Window);
-}
-
-TEST_P(RetainedFrames, WindowSurfaceEqualsAWholeRedraw) {
-  run(Output::WindowSurface);
+TEST_P(RetainedFrames, KeptPixelsEqualAWholeRedraw) {
+  run(std::get<1>(GetParam()));
 }
 
 const Change kChanges[] = {
@@ -294,7 +320,8 @@ const Change kChanges[] = {
      [](Table&) { eng::Director::getInstance()->setClearColor(Color4B(90, 0, 0, 255)); }, false},
 };
 
-INSTANTIATE_TEST_SUITE_P(Changes, RetainedFrames, ::testing::ValuesIn(kChanges), caseName<Change>);
+INSTANTIATE_TEST_SUITE_P(Changes, RetainedFrames, ::testing::Combine(::testing::ValuesIn(kChanges), kOutputs),
+                         caseOnOutputName<Change>);
 
 // --- a picture that swaps frames of a loop --------------------------------------------------------
 
@@ -307,7 +334,11 @@ struct Loop {
   std::vector<eng::Rect> told;
 };
 
-class LoopFrames : public RetainedFramesTest, public ::testing::WithParamInterface<Loop> {
+void PrintTo(const Loop& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class LoopFrames : public RetainedFramesTest, public ::testing::WithParamInterface<std::tuple<Loop, Output>> {
  protected:
   // Texels repeated around each frame; none off-screen, where the software renderer copies a clipped
   // part of a frame inside a larger texture a texel apart from the whole (see buildTable).
@@ -357,7 +388,7 @@ class LoopFrames : public RetainedFramesTest, public ::testing::WithParamInterfa
 
   void run(Output output) {
     if (!useOutput(output)) GTEST_SKIP() << "no window with retained frames here";
-    const Loop& loop = GetParam();
+    const Loop& loop = std::get<0>(GetParam());
     director->setClearColor(Color4B(10, 20, 30, 255));
     // Scaled by a fraction where that is drawn exactly, as a cover picture is, with its filtering (see
     // buildTable).
@@ -412,20 +443,8 @@ class LoopFrames : public RetainedFramesTest, public ::testing::WithParamInterfa
   std::vector<eng::Rect> told;
 };
 
-TEST_P(LoopFrames, OffScreenCanvasEqualsAWholeRedraw) {
-  run(Output::OffScreenCanvas);
-}
-
-TEST_P(LoopFrames, OffScreenKeptOutputEqualsAWholeRedraw) {
-  run(Output::OffScreenKept);
-}
-
-TEST_P(LoopFrames, WindowCanvasEqualsAWholeRedraw) {
-  run(Output::Window);
-}
-
-TEST_P(LoopFrames, WindowSurfaceEqualsAWholeRedraw) {
-  run(Output::WindowSurface);
+TEST_P(LoopFrames, KeptPixelsEqualAWholeRedraw) {
+  run(std::get<1>(GetParam()));
 }
 
 const Loop kLoops[] = {
@@ -439,7 +458,8 @@ const Loop kLoops[] = {
      {eng::Rect(40, 30, 10, 3), eng::Rect(40, 33, 10, 5)}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Loops, LoopFrames, ::testing::ValuesIn(kLoops), caseName<Loop>);
+INSTANTIATE_TEST_SUITE_P(Loops, LoopFrames, ::testing::Combine(::testing::ValuesIn(kLoops), kOutputs),
+                         caseOnOutputName<Loop>);
 
 // What a sheet's frame list tells of a frame's predecessor: kept when well formed, dropped (the frame
 // drawn as any other) when not.
