@@ -33,27 +33,36 @@ TEST_F(TableFixture, FirstRunDealsKlondikeOneCardAndSavesIt) {
 }
 
 // A first start shows the fireflies, whose other frame sheets decode one after another in the
-// background; choosing a still wallpaper at once leaves the rest of them undecoded.
+// background (the second sheet, then the fourth, then the rest at once); choosing a still wallpaper
+// at once lets the decode under way land and starts no other.
 TEST_F(TableFixture, ALoopLeftAtOnceDecodesNoMoreOfItsSheets) {
   launch();
   ASSERT_EQ(StatTracking::getStat(statWallpaper), 1);
-  table()->changeWallpaper(3, true);
   auto* cache = eng::Director::getInstance()->getTextureCache();
   auto loaded = [cache](const char* sheet) {
     const std::string key = eng::TextureCache::resolveImagePath(sheet);
     return !key.empty() && cache->getTextureForKey(key) != nullptr;
   };
-  // The decode under way when the wallpaper changed still lands; wait for it, then a while longer.
-  for (int i = 0; i < 300 && !loaded("fly-hd1.png"); ++i) {
+  // On a busy machine the first background sheet may already have landed during the launch's
+  // first frame, and the chain has gone on to the next one.
+  const bool firstLanded = loaded("fly-hd1.png");
+  ASSERT_FALSE(loaded("fly-hd3.png")) << "the chain went further than one sheet in one frame";
+  table()->changeWallpaper(3, true);
+  const char* underWay = firstLanded ? "fly-hd3.png" : "fly-hd1.png";
+  for (int i = 0; i < 300 && !loaded(underWay); ++i) {
     step(1);
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
-  ASSERT_TRUE(loaded("fly-hd1.png")) << "the sheet being decoded never arrived";
+  ASSERT_TRUE(loaded(underWay)) << "the sheet being decoded never arrived: " << underWay;
   for (int i = 0; i < 50; ++i) {
     step(1);
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
-  EXPECT_FALSE(loaded("fly-hd3.png"));
+  if (!firstLanded) {
+    EXPECT_FALSE(loaded("fly-hd3.png"));
+  }
+  EXPECT_FALSE(loaded("fly-hd2.png"));
+  EXPECT_FALSE(loaded("fly-hd4.png"));
 }
 
 TEST_F(TableFixture, RestartOfTheProgramResumesTheSameGame) {
