@@ -283,7 +283,16 @@ TEST(JniHost, TheNativesAreExportedUnderTheirJniNames) {
   }
   EXPECT_EQ(built, expected);
   for (const std::string& name : expected) EXPECT_NE(dlsym(RTLD_DEFAULT, name.c_str()), nullptr) << name;
-  EXPECT_NE(dlsym(RTLD_DEFAULT, "JNI_OnLoad"), nullptr);
+  // The host's System.loadLibrary calls JNI_OnLoad: it takes the machine for the calls to the host.
+  using OnLoad = jint (*)(JavaVM*, void*);
+  auto onLoad = reinterpret_cast<OnLoad>(dlsym(RTLD_DEFAULT, "JNI_OnLoad"));
+  ASSERT_NE(onLoad, nullptr);
+  JavaVM* vm = pa::javaVM();
+  pa::setJavaVM(nullptr);
+  EXPECT_EQ(onLoad(vm, nullptr), JNI_VERSION_1_6);
+  EXPECT_EQ(pa::javaVM(), vm);
+  pa::setJavaVM(vm);
+  EXPECT_FALSE(env()->ExceptionCheck());
 }
 
 int javaThreadCount() {
