@@ -337,6 +337,10 @@ class JniTable : public TableFixture {
   void seconds(double s) {
     for (int i = 0; i < static_cast<int>(s * 20 + 0.5); ++i) eng::Director::getInstance()->stepFrame(0.05f);
   }
+  // The tasks waiting for the engine's main thread.
+  static std::size_t pendingOnMain() {
+    return eng::Director::getInstance()->getScheduler()->pendingMainThreadTasks();
+  }
   // Passes long stretches of time in quarter seconds.
   void longWait(double s) {
     for (int i = 0; i < static_cast<int>(s * 4); ++i) eng::Director::getInstance()->stepFrame(0.25f);
@@ -422,10 +426,9 @@ TEST_F(JniTable, TwoInterstitialLoadsWithinTenSecondsSendOneAndACallbackOffTheMa
   launch(800, 1280);
   drain();
   // The first request comes on a Java thread of the host's: it waits for the main thread.
-  auto* scheduler = eng::Director::getInstance()->getScheduler();
-  const std::size_t queued = scheduler->pendingMainThreadTasks();
+  const std::size_t queued = pendingOnMain();
   callJava(kPackage + "HostDriver", "twCallbackOnThread", "(I)V", jvalue{.i = 3});
-  EXPECT_EQ(scheduler->pendingMainThreadTasks(), queued + 1);
+  EXPECT_EQ(pendingOnMain(), queued + 1);
   seconds(3);
   callJavaInt(kPackage + "TarrowHelpers", "nativeTWCallback", 3);
   seconds(7.5);
@@ -457,11 +460,10 @@ TEST_F(JniTable, CallbacksBeforeTheTableExistsDoNothingThen) {
 TEST_F(JniTable, TheActivitysCallbacksFromAJavaThreadActOnTheMainThread) {
   launch(800, 1280);
   drain();
-  auto* scheduler = eng::Director::getInstance()->getScheduler();
-  const std::size_t queued = scheduler->pendingMainThreadTasks();
+  const std::size_t queued = pendingOnMain();
   callJava(kPackage + "HostDriver", "bannerLoadedOnThread", "(I)V", jvalue{.i = 120});
   callJava(kPackage + "HostDriver", "nativeCallbackOnThread", "(I)V", jvalue{.i = 0});
-  EXPECT_EQ(scheduler->pendingMainThreadTasks(), queued + 2);
+  EXPECT_EQ(pendingOnMain(), queued + 2);
   EXPECT_EQ(table()->bannerHeight(), 0) << "not on the host's thread";
   EXPECT_TRUE(callsOf(drain(), "startAds").empty()) << "not on the host's thread";
   step(1);
@@ -540,13 +542,12 @@ TEST_F(JniTable, APictureFromAJavaThreadReachesTheDelegateOnTheMainThread) {
     drain();
     ImagePicker::getInstance()->pickImage(&delegate);
     EXPECT_EQ(drain(), std::vector<std::u16string>{u"openImage"});
-    auto* scheduler = eng::Director::getInstance()->getScheduler();
-    const std::size_t queued = scheduler->pendingMainThreadTasks();
+    const std::size_t queued = pendingOnMain();
     pickOnJavaThread(c.bytes);
     // The Java thread has ended: the bytes were decoded there, and only the answer waits for the
     // main thread.
     EXPECT_EQ(delegate.calls, 0);
-    EXPECT_EQ(scheduler->pendingMainThreadTasks(), queued + 1);
+    EXPECT_EQ(pendingOnMain(), queued + 1);
     EXPECT_EQ(ImagePicker::getInstance()->lastMessage().empty(), c.bytes != &junk)
         << "judged on the Java thread";
     for (int i = 0; i < 30 && delegate.calls == 0; ++i) step(1);
