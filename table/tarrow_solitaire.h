@@ -188,6 +188,8 @@ class TarrowSolitaire : public eng::Layer {
   static void exitTarrowSolitaire();
   void logEvent(const std::string& name, const std::string& detail);
   void newBannerHeight(int height);
+  // The banner height the host last reported (0 until it does).
+  int bannerHeight() const { return bannerHeight_; }
   // The host asked to start advertising before the table existed.
   static bool adsStartRequested();
 

@@ -44,6 +44,14 @@ struct LocalRef {
   }
 };
 
+// Detaches the thread it belongs to from the machine when that thread ends.
+struct AttachedThread {
+  JavaVM* vm = nullptr;
+  ~AttachedThread() {
+    if (vm) vm->DetachCurrentThread();
+  }
+};
+
 void appendUtf16(std::u16string& out, char32_t c) {
   if (c < 0x10000) {
     out.push_back(static_cast<char16_t>(c));
@@ -75,10 +83,12 @@ JNIEnv* currentEnv() {
   const jint got = vm->GetEnv(&env, JNI_VERSION_1_6);
   if (got == JNI_OK) return static_cast<JNIEnv*>(env);
   if (got != JNI_EDETACHED) return nullptr;
-  // A thread of the engine's (an HTTP worker, say) stays attached until it ends; the machine
-  // detaches it then.
+  // A thread of the engine's (an HTTP worker, say) stays attached until it ends and is detached as
+  // it ends: the machine does not do it by itself, and some abort when an attached thread exits.
   JNIEnv* attached = nullptr;
   if (vm->AttachCurrentThread(reinterpret_cast<void**>(&attached), nullptr) != JNI_OK) return nullptr;
+  thread_local AttachedThread detachAtExit;
+  detachAtExit.vm = vm;
   return attached;
 }
 

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
+#include <cstdio>
 #include <string>
 #include <thread>
 #include <vector>
@@ -235,19 +237,85 @@ TEST(JniHost, AMissingClassOrMethodOrAThrowingHostDoesNothing) {
   EXPECT_TRUE(drain().empty());
 }
 
+// A class or method name as the JNI naming rule writes it in an exported symbol: "/" becomes "_",
+// "_" "_1", ";" "_2", "[" "_3", and anything else that is not a letter or digit "_0" and four
+// hexadecimal digits.
+std::string jniMangled(const std::string& name) {
+  std::string out;
+  for (const char ch : name) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c == '/') {
+      out += '_';
+    } else if (c == '_') {
+      out += "_1";
+    } else if (c == ';') {
+      out += "_2";
+    } else if (c == '[') {
+      out += "_3";
+    } else if (std::isalnum(c) && c < 0x80) {
+      out += static_cast<char>(c);
+    } else {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "_0%04x", c);
+      out += hex;
+    }
+  }
+  return out;
+}
+
 TEST(JniHost, TheNativesAreExportedUnderTheirJniNames) {
   // A host that loads the library without registering the natives finds them by these names.
-  // The build gives the four names, comma-separated, from its package and class settings.
-  std::string names = std::string(TARROW_TEST_JNI_NAMES) + ",JNI_OnLoad";
-  int found = 0;
+  EXPECT_EQ(jniMangled("com/my_co/Game"), "com_my_1co_Game");
+  const pa::HostClasses classes = pa::defaultHostClasses();
+  const std::vector<std::string> expected = {
+      "Java_" + jniMangled(classes.helpers) + "_nativeTWCallback",
+      "Java_" + jniMangled(classes.activity) + "_nativeCallback",
+      "Java_" + jniMangled(classes.activity) + "_bannerLoadedCallback",
+      "Java_" + jniMangled(classes.picker) + "_nativeImagePicked",
+  };
+  // The build's own list (from its package and class settings, comma-separated) says the same.
+  std::vector<std::string> built;
+  const std::string names = TARROW_TEST_JNI_NAMES;
   for (std::size_t start = 0; start <= names.size();) {
     const std::size_t end = std::min(names.find(',', start), names.size());
-    const std::string name = names.substr(start, end - start);
-    EXPECT_NE(dlsym(RTLD_DEFAULT, name.c_str()), nullptr) << name;
-    ++found;
+    built.push_back(names.substr(start, end - start));
     start = end + 1;
   }
-  EXPECT_EQ(found, 5);
+  EXPECT_EQ(built, expected);
+  for (const std::string& name : expected) EXPECT_NE(dlsym(RTLD_DEFAULT, name.c_str()), nullptr) << name;
+  // The host's System.loadLibrary calls JNI_OnLoad: it takes the machine for the calls to the host.
+  using OnLoad = jint (*)(JavaVM*, void*);
+  auto onLoad = reinterpret_cast<OnLoad>(dlsym(RTLD_DEFAULT, "JNI_OnLoad"));
+  ASSERT_NE(onLoad, nullptr);
+  JavaVM* vm = pa::javaVM();
+  pa::setJavaVM(nullptr);
+  EXPECT_EQ(onLoad(vm, nullptr), JNI_VERSION_1_6);
+  EXPECT_EQ(pa::javaVM(), vm);
+  pa::setJavaVM(vm);
+  EXPECT_FALSE(env()->ExceptionCheck());
+}
+
+int javaThreadCount() {
+  jclass c = findClass("java/lang/Thread");
+  jmethodID m = env()->GetStaticMethodID(c, "activeCount", "()I");
+  const jint n = env()->CallStaticIntMethod(c, m);
+  env()->DeleteLocalRef(c);
+  return n;
+}
+
+TEST(JniHost, AThreadOfTheEnginesIsDetachedFromTheMachineWhenItEnds) {
+  pa::JniHost host;
+  drain();
+  const int before = javaThreadCount();
+  for (int i = 0; i < 3; ++i) {
+    std::thread worker([&host] { host.event("game_started", "Klondike"); });
+    worker.join();
+  }
+  EXPECT_EQ(drain().size(), 3u) << "each worker reached Java";
+  // A thread that ended attached would stay in the machine's list of threads.
+  for (int i = 0; i < 100 && javaThreadCount() > before; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_EQ(javaThreadCount(), before);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -269,13 +337,15 @@ class JniTable : public TableFixture {
   void seconds(double s) {
     for (int i = 0; i < static_cast<int>(s * 20 + 0.5); ++i) eng::Director::getInstance()->stepFrame(0.05f);
   }
+  // The tasks waiting for the engine's main thread.
+  static std::size_t pendingOnMain() {
+    return eng::Director::getInstance()->getScheduler()->pendingMainThreadTasks();
+  }
   // Passes long stretches of time in quarter seconds.
   void longWait(double s) {
     for (int i = 0; i < static_cast<int>(s * 4); ++i) eng::Director::getInstance()->stepFrame(0.25f);
   }
-  void advertisingMayStart() {
-    callJavaInt(kPackage + "TarrowSolitaireActivity", "nativeCallback", 0);
-  }
+  void advertisingMayStart() { callJavaInt(pa::defaultHostClasses().activity, "nativeCallback", 0); }
   // The player confirms a new deal in the question box.
   void confirmNewDeal() {
     table()->MessageBox("banner_18.png", TarrowSolitaire::kTagNewDeal, TarrowSolitaire::kTagCancel);
@@ -356,16 +426,75 @@ TEST_F(JniTable, TwoInterstitialLoadsWithinTenSecondsSendOneAndACallbackOffTheMa
   launch(800, 1280);
   drain();
   // The first request comes on a Java thread of the host's: it waits for the main thread.
-  auto* scheduler = eng::Director::getInstance()->getScheduler();
-  const std::size_t queued = scheduler->pendingMainThreadTasks();
+  const std::size_t queued = pendingOnMain();
   callJava(kPackage + "HostDriver", "twCallbackOnThread", "(I)V", jvalue{.i = 3});
-  EXPECT_EQ(scheduler->pendingMainThreadTasks(), queued + 1);
+  EXPECT_EQ(pendingOnMain(), queued + 1);
   seconds(3);
   callJavaInt(kPackage + "TarrowHelpers", "nativeTWCallback", 3);
   seconds(7.5);
   EXPECT_EQ(callsOf(drain(), "loadInterstitial").size(), 1u);
   seconds(10);
   EXPECT_TRUE(callsOf(drain(), "loadInterstitial").empty());
+}
+
+TEST_F(JniTable, CallbacksBeforeTheTableExistsDoNothingThen) {
+  // A loaded banner, an interstitial load and a banner height before the table: none is kept for later.
+  callJavaInt(kPackage + "TarrowHelpers", "nativeTWCallback", 3);
+  callJavaInt(kPackage + "TarrowHelpers", "nativeTWCallback", 2);
+  callJavaInt(pa::defaultHostClasses().activity, "bannerLoadedCallback", 90);
+  launch(800, 1280);
+  advertisingMayStart();
+  EXPECT_EQ(table()->bannerHeight(), 0);
+  seconds(11);
+  const std::vector<std::u16string> calls = drain();
+  EXPECT_TRUE(callsOf(calls, "loadInterstitial").empty());
+  EXPECT_TRUE(callsOf(calls, "showBannerAd").empty());
+  // With the table there, the same calls act.
+  callJavaInt(kPackage + "TarrowHelpers", "nativeTWCallback", 3);
+  callJavaInt(pa::defaultHostClasses().activity, "bannerLoadedCallback", 90);
+  EXPECT_EQ(table()->bannerHeight(), 90);
+  seconds(11);
+  EXPECT_EQ(callsOf(drain(), "loadInterstitial").size(), 1u);
+}
+
+TEST_F(JniTable, TheActivitysCallbacksFromAJavaThreadActOnTheMainThread) {
+  launch(800, 1280);
+  drain();
+  const std::size_t queued = pendingOnMain();
+  callJava(kPackage + "HostDriver", "bannerLoadedOnThread", "(I)V", jvalue{.i = 120});
+  callJava(kPackage + "HostDriver", "nativeCallbackOnThread", "(I)V", jvalue{.i = 0});
+  EXPECT_EQ(pendingOnMain(), queued + 2);
+  EXPECT_EQ(table()->bannerHeight(), 0) << "not on the host's thread";
+  EXPECT_TRUE(callsOf(drain(), "startAds").empty()) << "not on the host's thread";
+  step(1);
+  EXPECT_EQ(table()->bannerHeight(), 120);
+  EXPECT_EQ(callsOf(drain(), "startAds").size(), 1u);
+}
+
+TEST_F(JniTable, TheDeviceIsAskedOnceAndAMissingHostMethodIsRememberedAsFalse) {
+  setDevice(true, true);
+  launch(800, 1280);
+  drain();
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_TRUE(table()->isTablet());
+    EXPECT_TRUE(table()->hasNotch());
+  }
+  EXPECT_TRUE(callsOf(drain(), "isTabletDevice").empty()) << "asked once, at the start";
+
+  pa::HostClasses missing = pa::defaultHostClasses();
+  missing.helpers = "no/such/Helpers";
+  pa::installJniHost(missing);
+  table()->forgetDeviceAnswers();
+  EXPECT_FALSE(table()->isTablet());
+  EXPECT_FALSE(table()->hasNotch());
+  EXPECT_FALSE(env()->ExceptionCheck());
+  // The host's class is back, but the answer stays the one remembered.
+  pa::installJniHost();
+  EXPECT_FALSE(table()->isTablet());
+  EXPECT_FALSE(table()->hasNotch());
+  const std::vector<std::u16string> calls = drain();
+  EXPECT_TRUE(callsOf(calls, "isTabletDevice").empty());
+  EXPECT_TRUE(callsOf(calls, "hasNotch").empty());
 }
 
 TEST_F(JniTable, AnInterstitialShowsOnlyAtANewDealAndAtMostOnceAMinute) {
@@ -413,7 +542,14 @@ TEST_F(JniTable, APictureFromAJavaThreadReachesTheDelegateOnTheMainThread) {
     drain();
     ImagePicker::getInstance()->pickImage(&delegate);
     EXPECT_EQ(drain(), std::vector<std::u16string>{u"openImage"});
+    const std::size_t queued = pendingOnMain();
     pickOnJavaThread(c.bytes);
+    // The Java thread has ended: the bytes were decoded there, and only the answer waits for the
+    // main thread.
+    EXPECT_EQ(delegate.calls, 0);
+    EXPECT_EQ(pendingOnMain(), queued + 1);
+    EXPECT_EQ(ImagePicker::getInstance()->lastMessage().empty(), c.bytes != &junk)
+        << "judged on the Java thread";
     for (int i = 0; i < 30 && delegate.calls == 0; ++i) step(1);
     ASSERT_EQ(delegate.calls, 1);
     EXPECT_EQ(delegate.thread, std::this_thread::get_id());
