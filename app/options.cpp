@@ -191,7 +191,10 @@ std::string prepareDataDir(const DataDirChoice& choice) {
       return "the data directory " + choice.path + " (from " + choice.source + ") is not a directory";
     return {};
   }
-  if (!std::filesystem::create_directories(dir, ec) && !std::filesystem::is_directory(dir))
+  // Every check here reports through an error code: a folder on the way that may not be searched
+  // (no permission) is a reason to stop with a message, never an exception.
+  std::error_code again;
+  if (!std::filesystem::create_directories(dir, ec) && !std::filesystem::is_directory(dir, again))
     return "cannot create the data directory " + choice.path + " (from " + choice.source + ")" +
            (ec ? ": " + ec.message() : std::string());
   return {};

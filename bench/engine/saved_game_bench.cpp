@@ -20,6 +20,7 @@
 namespace {
 
 constexpr int kTurns = 300;
+constexpr int kDealsTried = 200;
 
 void BM_RealSaveAfterOneMoveOf300Turns(benchmark::State& state) {
   const std::string dir =
@@ -28,9 +29,7 @@ void BM_RealSaveAfterOneMoveOf300Turns(benchmark::State& state) {
   TarrowSolitaire* table = startHeadlessTable(dir + "/settings.store");
   eng::SettingsStore* store = eng::SettingsStore::getInstance();
   eng::Director* director = eng::Director::getInstance();
-  table->reallyStartGame(static_cast<TWGames>(0));
-  TarrowSolitaire::setTimeMultiplier(0);
-  auto* game = static_cast<KlondikeGame*>(table->getCurrentGame());
+  KlondikeGame* game = nullptr;
   auto turnStock = [&] {
     if (Card* top = game->getStock()->topCard()) {
       game->clickedBit(top);
@@ -38,8 +37,27 @@ void BM_RealSaveAfterOneMoveOf300Turns(benchmark::State& state) {
       game->actionForEmptyHolder(game->getStock());
     }
   };
-  while (static_cast<int>(game->getTurns().size()) < kTurns) turnStock();
+  // A deal whose stock shows no playable card on a pass is dead after its first redeal, and a dead
+  // game's save only voids the saved game; the deal is dealt again until the stock keeps it alive.
+  for (int deal = 0; deal < kDealsTried && (!game || game->deckIsDead()); ++deal) {
+    table->reallyStartGame(static_cast<TWGames>(0));
+    TarrowSolitaire::setTimeMultiplier(0);
+    game = static_cast<KlondikeGame*>(table->getCurrentGame());
+    while (static_cast<int>(game->getTurns().size()) < kTurns) turnStock();
+  }
   game->saveGame();
+  auto finish = [&] {
+    table->closeGame();
+    table->removeFromParentAndCleanup(true);
+    director->stepFrame(1.0f / 60);
+    eng::SettingsStore::destroyInstance();
+    std::filesystem::remove_all(dir);
+  };
+  if (game->deckIsDead() || !store->getBoolForKey("realsave", false)) {
+    state.SkipWithError("no deal kept its stock playable for 300 turns: the save would not be a real one");
+    finish();
+    return;
+  }
   long saves = 0, rows = 0, whole = 0;
   for (auto _ : state) {
     turnStock();
@@ -58,11 +76,7 @@ void BM_RealSaveAfterOneMoveOf300Turns(benchmark::State& state) {
   state.counters["realsave"] = store->getBoolForKey("realsave", false) ? 1 : 0;
   state.counters["rows_per_save"] = static_cast<double>(rows) / static_cast<double>(saves);
   state.counters["whole_store_writes"] = static_cast<double>(whole);
-  table->closeGame();
-  table->removeFromParentAndCleanup(true);
-  director->stepFrame(1.0f / 60);
-  eng::SettingsStore::destroyInstance();
-  std::filesystem::remove_all(dir);
+  finish();
 }
 BENCHMARK(BM_RealSaveAfterOneMoveOf300Turns)->Unit(benchmark::kMicrosecond);
 

@@ -27,3 +27,26 @@ for entry in 28 30; do
   got=$(printf '%s\n' "print game" "print holders" | "$bin" --headless --data-dir "$work/data" --game "$entry" --script - | head -1)
   [ "$got" = 1 ] || { echo "--game $entry reports game $got"; exit 1; }
 done
+# A store that exists but cannot be read is said to be unusable and is never written: after a game
+# played on it, made readable again, it still holds the game saved before. As root (who reads any
+# file) the program runs as an unprivileged user for this.
+asUser=()
+if [ "$(id -u)" = 0 ]; then
+  command -v setpriv >/dev/null || { echo "setpriv is needed to run the unreadable-store check as root"; exit 1; }
+  asUser=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+fi
+chmod 755 "$work"
+# A data directory inside a folder that may not be searched cannot be made: a message and status 1.
+mkdir blocked && chmod 000 blocked
+expect 1 "cannot create the data directory" "${asUser[@]}" "$bin" --headless --data-dir "$work/blocked/data" --script -
+mkdir -p locked/data && chmod 777 locked locked/data
+play() { printf '%s\n' "$@" | "${asUser[@]}" "$bin" --headless --data-dir "$work/locked/data" --script - 2>"$work/locked.err"; }
+saved=$(play "game 2" "frames 60" "tapcard 1" "frames 30" "print state" "quit")
+chmod 000 locked/data/settings.store
+before=$(cat locked/data/settings.store* | md5sum)
+play "game 3" "frames 60" "tapcard 1" "frames 30" "quit" >/dev/null
+grep -q "settings.store: it cannot be read" "$work/locked.err" || { echo "unreadable store not reported:"; cat "$work/locked.err"; exit 1; }
+[ "$(cat locked/data/settings.store* | md5sum)" = "$before" ] || { echo "the unreadable store was written"; exit 1; }
+chmod 644 locked/data/settings.store
+after=$(play "print game" "print state")
+[ "$after" = "$(printf '2\n%s' "$saved")" ] || { echo "the game saved before the unreadable run is gone: $after"; exit 1; }
