@@ -149,19 +149,20 @@ TEST_F(TableFixture, AWasteCardPlayedOnAFoundationShowsItsFace) {
   expectDeckCardsShowTheirSides("after the ace went up");
 }
 
-// A Klondike deal with the king of spades alone in the first column and the queen of hearts alone in
-// the second; every other card face down in the stock.
+// A Klondike deal with the king of spades face up on two face-down cards in the first column and the
+// queen of hearts alone in the second; every other card face down in the stock.
 std::string kingAndQueen() {
   constexpr int kKingOfSpades = 13;
   constexpr int kQueenOfHearts = 25;
+  constexpr int kUnderTheKing[] = {1, 2};
   std::string s = "-9";
   char record[16];
   for (int n = 1; n <= 52; ++n) {
-    if (n == kKingOfSpades || n == kQueenOfHearts) continue;
+    if (n == kKingOfSpades || n == kQueenOfHearts || n == kUnderTheKing[0] || n == kUnderTheKing[1]) continue;
     std::snprintf(record, sizeof record, "-00-%03d-0", n);
     s += record;
   }
-  return s + "-06-013-1-07-025-1";
+  return s + "-06-001-0-06-002-0-06-013-1-07-025-1";
 }
 
 // The drop highlight's sprite of a holder, or null.
@@ -186,8 +187,9 @@ TEST_F(TableFixture, TheDropHighlightOfAColumnLiesOverItsTopCard) {
     step(60);
     auto* column = dynamic_cast<Stack*>(BitHolder::getUndoBitFor(6));
     ASSERT_NE(column, nullptr);
-    ASSERT_EQ(column->cards().size(), 1u);
-    eng::Node* king = column->cards().at(0);
+    ASSERT_EQ(column->cards().size(), 3u);
+    // The top card, fanned down from the column's first place.
+    eng::Node* king = column->cards().at(2);
     const eng::Rect kingBox = worldRect(king);
     const eng::Vec2 start = pointOfCard(25);
     const eng::Vec2 target = worldCentre(king);
@@ -210,7 +212,7 @@ TEST_F(TableFixture, TheDropHighlightOfAColumnLiesOverItsTopCard) {
     EXPECT_NEAR(box.size.height, kingBox.size.height, kNear);
     touchUp(target);
     step(60);
-    EXPECT_EQ(column->cards().size(), 2u);
+    EXPECT_EQ(column->cards().size(), 4u);
   }
 }
 
