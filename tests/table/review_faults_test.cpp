@@ -216,6 +216,55 @@ TEST_F(TableFixture, TheDropHighlightOfAColumnLiesOverItsTopCard) {
   }
 }
 
+// A touch that begins on the felt and slides on to a card takes that card, while one that began on a
+// card it could not take takes nothing it slides over.
+TEST_F(TableFixture, ASlideFromTheFeltTakesTheCardItReachesAndARefusedTouchNone) {
+  launch();
+  table()->startGameNumbered(kKlondike1Card, true);
+  table()->loadDealAsStart(kingAndQueen());
+  step(60);
+  auto* kingColumn = dynamic_cast<Stack*>(BitHolder::getUndoBitFor(6));
+  auto* queenColumn = dynamic_cast<Stack*>(BitHolder::getUndoBitFor(7));
+  ASSERT_NE(kingColumn, nullptr);
+  ASSERT_NE(queenColumn, nullptr);
+  const eng::Vec2 queen = pointOfCard(25);
+  const eng::Vec2 king = worldCentre(kingColumn->cards().at(2));
+  auto slide = [this](eng::Vec2 from, eng::Vec2 to) {
+    constexpr int kSteps = 20;
+    for (int i = 1; i <= kSteps; ++i) {
+      touchMove(from + (to - from) * (static_cast<float>(i) / kSteps));
+      step(1);
+    }
+  };
+
+  // From a face-down card under the king, which cannot be taken, across the queen and back to the king.
+  const eng::Vec2 faceDown =
+      worldCentre(kingColumn->cards().at(0)) + eng::Vec2(0, 0.45f * Card::cardSize().height);
+  ASSERT_EQ(TarrowSolitaire::hitTestPoint(faceDown, TarrowSolitaire::HitFilter::kBit, nullptr),
+            kingColumn->cards().at(0));
+  touchDown(faceDown);
+  step(1);
+  slide(faceDown, queen);
+  slide(queen, king);
+  touchUp(king);
+  step(60);
+  EXPECT_EQ(kingColumn->cards().size(), 3u) << "a refused touch moved a card";
+  EXPECT_EQ(queenColumn->cards().size(), 1u);
+
+  // From the felt under the queen's column: the queen is taken on the way and dropped on the king.
+  const eng::Vec2 felt = queen - eng::Vec2(0, 1.5f * Card::cardSize().height);
+  ASSERT_EQ(TarrowSolitaire::hitTestPoint(felt, TarrowSolitaire::HitFilter::kBit, nullptr), nullptr)
+      << "no card under the start";
+  touchDown(felt);
+  step(1);
+  slide(felt, queen);
+  slide(queen, king);
+  touchUp(king);
+  step(60);
+  EXPECT_EQ(kingColumn->cards().size(), 4u) << "the slide did not take the queen";
+  EXPECT_TRUE(queenColumn->cards().empty());
+}
+
 TEST(DesktopHostTest, IsNoTabletUnlessTheSettingOrTheEnvironmentSaysSo) {
   char path[] = "/tmp/tarrow-host-XXXXXX";
   const int fd = mkstemp(path);
