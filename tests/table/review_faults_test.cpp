@@ -149,19 +149,20 @@ TEST_F(TableFixture, AWasteCardPlayedOnAFoundationShowsItsFace) {
   expectDeckCardsShowTheirSides("after the ace went up");
 }
 
-// A Klondike deal with the king of spades alone in the first column and the queen of hearts alone in
-// the second; every other card face down in the stock.
+// A Klondike deal with the king of spades face up on two face-down cards in the first column and the
+// queen of hearts alone in the second; every other card face down in the stock.
 std::string kingAndQueen() {
   constexpr int kKingOfSpades = 13;
   constexpr int kQueenOfHearts = 25;
+  constexpr int kUnderTheKing[] = {1, 2};
   std::string s = "-9";
   char record[16];
   for (int n = 1; n <= 52; ++n) {
-    if (n == kKingOfSpades || n == kQueenOfHearts) continue;
+    if (n == kKingOfSpades || n == kQueenOfHearts || n == kUnderTheKing[0] || n == kUnderTheKing[1]) continue;
     std::snprintf(record, sizeof record, "-00-%03d-0", n);
     s += record;
   }
-  return s + "-06-013-1-07-025-1";
+  return s + "-06-001-0-06-002-0-06-013-1-07-025-1";
 }
 
 // The drop highlight's sprite of a holder, or null.
@@ -186,8 +187,9 @@ TEST_F(TableFixture, TheDropHighlightOfAColumnLiesOverItsTopCard) {
     step(60);
     auto* column = dynamic_cast<Stack*>(BitHolder::getUndoBitFor(6));
     ASSERT_NE(column, nullptr);
-    ASSERT_EQ(column->cards().size(), 1u);
-    eng::Node* king = column->cards().at(0);
+    ASSERT_EQ(column->cards().size(), 3u);
+    // The top card, fanned down from the column's first place.
+    eng::Node* king = column->cards().at(2);
     const eng::Rect kingBox = worldRect(king);
     const eng::Vec2 start = pointOfCard(25);
     const eng::Vec2 target = worldCentre(king);
@@ -210,8 +212,57 @@ TEST_F(TableFixture, TheDropHighlightOfAColumnLiesOverItsTopCard) {
     EXPECT_NEAR(box.size.height, kingBox.size.height, kNear);
     touchUp(target);
     step(60);
-    EXPECT_EQ(column->cards().size(), 2u);
+    EXPECT_EQ(column->cards().size(), 4u);
   }
+}
+
+// A touch that begins on the felt and slides on to a card takes that card, while one that began on a
+// card it could not take takes nothing it slides over.
+TEST_F(TableFixture, ASlideFromTheFeltTakesTheCardItReachesAndARefusedTouchNone) {
+  launch();
+  table()->startGameNumbered(kKlondike1Card, true);
+  table()->loadDealAsStart(kingAndQueen());
+  step(60);
+  auto* kingColumn = dynamic_cast<Stack*>(BitHolder::getUndoBitFor(6));
+  auto* queenColumn = dynamic_cast<Stack*>(BitHolder::getUndoBitFor(7));
+  ASSERT_NE(kingColumn, nullptr);
+  ASSERT_NE(queenColumn, nullptr);
+  const eng::Vec2 queen = pointOfCard(25);
+  const eng::Vec2 king = worldCentre(kingColumn->cards().at(2));
+  auto slide = [this](eng::Vec2 from, eng::Vec2 to) {
+    constexpr int kSteps = 20;
+    for (int i = 1; i <= kSteps; ++i) {
+      touchMove(from + (to - from) * (static_cast<float>(i) / kSteps));
+      step(1);
+    }
+  };
+
+  // From a face-down card under the king, which cannot be taken, across the queen and back to the king.
+  const eng::Vec2 faceDown =
+      worldCentre(kingColumn->cards().at(0)) + eng::Vec2(0, 0.45f * Card::cardSize().height);
+  ASSERT_EQ(TarrowSolitaire::hitTestPoint(faceDown, TarrowSolitaire::HitFilter::kBit, nullptr),
+            kingColumn->cards().at(0));
+  touchDown(faceDown);
+  step(1);
+  slide(faceDown, queen);
+  slide(queen, king);
+  touchUp(king);
+  step(60);
+  EXPECT_EQ(kingColumn->cards().size(), 3u) << "a refused touch moved a card";
+  EXPECT_EQ(queenColumn->cards().size(), 1u);
+
+  // From the felt under the queen's column: the queen is taken on the way and dropped on the king.
+  const eng::Vec2 felt = queen - eng::Vec2(0, 1.5f * Card::cardSize().height);
+  ASSERT_EQ(TarrowSolitaire::hitTestPoint(felt, TarrowSolitaire::HitFilter::kBit, nullptr), nullptr)
+      << "no card under the start";
+  touchDown(felt);
+  step(1);
+  slide(felt, queen);
+  slide(queen, king);
+  touchUp(king);
+  step(60);
+  EXPECT_EQ(kingColumn->cards().size(), 4u) << "the slide did not take the queen";
+  EXPECT_TRUE(queenColumn->cards().empty());
 }
 
 TEST(DesktopHostTest, IsNoTabletUnlessTheSettingOrTheEnvironmentSaysSo) {

@@ -16,8 +16,9 @@ inline constexpr double kCornerRadius = 18;
 
 // The thinnest strip of a face-up card under the next one, as a share of the card, over every offered
 // game at 640 x 480 and 1280 x 800 (the table's tests hold the layouts to these figures).
-// Downwards fans: the step from one face-up card to the next over the card's height.
-inline constexpr double kThinnestDownStrip = 0.105;
+// Downwards fans: the step from one face-up card to the next over the card's height (the thinnest,
+// Chinese Solitaire's columns at 1280 x 800, is 0.134).
+inline constexpr double kThinnestDownStrip = 0.13;
 // Sideways fans (rows, and the three-card wastes, whose buried cards show their right-hand strip): the
 // step over the card's width.
 inline constexpr double kThinnestSideStrip = 0.15;
@@ -42,8 +43,9 @@ struct CornerIndex {
   }
 };
 
-// Every face set shares it: it is as large as the thinnest strip allows.
-inline constexpr CornerIndex kCornerIndex{{12, 6, 26, 17}, {14, 25, 22, 12}};
+// Every face set shares it: it is as large as the thinnest strips allow, filling the width of the sideways
+// strip and most of the height of the downwards one (the rank's figure is condensed to the box).
+inline constexpr CornerIndex kCornerIndex{{12, 6, 26, 24}, {14, 32, 22, 14}};
 
 // Turning about the body's centre maps (x, y) to (kTurnX - x, kTurnY - y).
 inline constexpr double kTurnX = 2 * kBodyX + kBodyWidth;
