@@ -9,18 +9,8 @@ state=$1
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 export TARROW_SERVER_DIR=$state
-work=$(mktemp -d)
-restore() {
-  bash "$root/scripts/server.sh" seed --from "$state/fixture.jsonl" >/dev/null 2>&1 || true
-  rm -rf "$work"
-}
-trap restore EXIT
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
-base=$(head -n1 "$state/address")
-app_id=$(head -n1 "$root/server/app-id.txt")
+# shellcheck source=reseeding.sh
+. "$here/reseeding.sh"
 
 # --generate K --game G --out FILE: the fixture's first K deals of G, slowly for some games so that
 # they finish out of order; game 5 finds only one (status 1), game 6 cannot be dealt (status 2).
