@@ -10,7 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xauth
-  postgresql curl nodejs
+  postgresql curl nodejs openssl
   default-jdk-headless
 )
 

@@ -6,7 +6,8 @@
 #   server.sh seed [--per-game K] [--from FILE] [--if-empty]
 #                                   fill every served game's collection (from tarrow-solver, or from a
 #                                   JSON-lines file), write the counts and publish the day's challenge;
-#                                   with --if-empty, only when no game holds deals yet
+#                                   with --if-empty, only when no game holds deals yet; the solver runs
+#                                   for $TARROW_SEED_JOBS games at once (default: the cores)
 #   server.sh publish-now           publish a new challenge for today (new objectIds)
 #   server.sh wipe                  stop and delete the cluster, the secrets and the state folder
 # start and status print two lines: the base address to give --server, and the application id.
@@ -273,13 +274,24 @@ cmd_seed() {
     solver=$(find_solver)
     [ -n "$solver" ] || die "tarrow-solver not found (build it, or set TARROW_SOLVER, or seed --from FILE)"
     : >"$lines"
-    local g
-    local rc
-    for g in $(node -e 'console.log(require(process.argv[1]).SERVED.join(" "))' "$server_src/games.js"); do
-      rc=0
-      # shellcheck disable=SC2086
-      "$solver" --generate "$per_game" --game "$g" --out "$state/seed-$g.jsonl" ${TARROW_SOLVER_ARGS:-} \
-        >/dev/null 2>"$state/seed-$g.err" || rc=$?
+    local g rc served
+    served=$(node -e 'console.log(require(process.argv[1]).SERVED.join(" "))' "$server_src/games.js")
+    # One solver per game, as many at once as there are cores; the results are gathered in game order.
+    local parallel=${TARROW_SEED_JOBS:-$(nproc 2>/dev/null || echo 2)}
+    rm -f "$state"/seed-*.rc
+    for g in $served; do
+      while [ "$(jobs -rp | wc -l)" -ge "$parallel" ]; do wait -n || true; done
+      (
+        rc=0
+        # shellcheck disable=SC2086
+        "$solver" --generate "$per_game" --game "$g" --out "$state/seed-$g.jsonl" ${TARROW_SOLVER_ARGS:-} \
+          >/dev/null 2>"$state/seed-$g.err" || rc=$?
+        echo "$rc" >"$state/seed-$g.rc"
+      ) &
+    done
+    wait
+    for g in $served; do
+      rc=$(cat "$state/seed-$g.rc" 2>/dev/null || echo 2)
       case $rc in
         0) ;;
         # Fewer winnable deals found than asked: the ones found are served.
@@ -290,7 +302,7 @@ cmd_seed() {
           ;;
       esac
       [ -f "$state/seed-$g.jsonl" ] && cat "$state/seed-$g.jsonl" >>"$lines"
-      rm -f "$state/seed-$g.jsonl" "$state/seed-$g.err"
+      rm -f "$state/seed-$g.jsonl" "$state/seed-$g.err" "$state/seed-$g.rc"
     done
   fi
   node "$server_src/seed.js" "$(cat "$state/address")" "$app_id" "$state/secrets/master.key" "$lines"

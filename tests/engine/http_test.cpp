@@ -1,11 +1,16 @@
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
+#include <csignal>
+#include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
@@ -240,6 +245,110 @@ TEST_F(Http, AStalledRequestDoesNotHoldBackTheNextOne) {
   Outcome o = fetch(server.url("/ok"));
   EXPECT_TRUE(o.succeed);
   EXPECT_FALSE(stalledDone);  // still waiting for its 20 s time-out when the second one is done
+}
+
+}  // namespace
+
+namespace {
+
+// An HTTPS server on 127.0.0.1 (openssl s_server answering every GET with a status page) whose
+// certificate is self-signed and names the address 127.0.0.1 only.
+class TlsServer {
+ public:
+  explicit TlsServer(const std::string& dir) : cert_(dir + "cert.pem") {
+    const std::string key = dir + "key.pem";
+    const std::string make =
+        "openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=127.0.0.1 "
+        "-addext subjectAltName=IP:127.0.0.1 -keyout '" +
+        key + "' -out '" + cert_ + "' >/dev/null 2>&1";
+    if (std::system(make.c_str()) != 0) return;
+    port_ = freePort();
+    const std::string accept = "127.0.0.1:" + std::to_string(port_);
+    pid_ = fork();
+    if (pid_ == 0) {
+      const int null = open("/dev/null", O_RDWR);
+      dup2(null, 0);
+      dup2(null, 1);
+      dup2(null, 2);
+      execlp("openssl", "openssl", "s_server", "-quiet", "-www", "-accept", accept.c_str(), "-cert",
+             cert_.c_str(), "-key", key.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    // Ready once it takes connections.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (pid_ > 0 && !ready_ && std::chrono::steady_clock::now() < giveUp) {
+      ready_ = connects();
+      if (!ready_) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+  }
+
+  ~TlsServer() {
+    if (pid_ > 0) {
+      kill(pid_, SIGTERM);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+
+  bool ready() const { return ready_; }
+  const std::string& certificate() const { return cert_; }
+  std::string url(const std::string& host) const {
+    return "https://" + host + ":" + std::to_string(port_) + "/";
+  }
+
+ private:
+  static int freePort() {
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    socklen_t len = sizeof addr;
+    getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+    close(fd);
+    return ntohs(addr.sin_port);
+  }
+
+  bool connects() const {
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    addr.sin_port = htons(static_cast<uint16_t>(port_));
+    const bool ok = connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+    close(fd);
+    return ok;
+  }
+
+  std::string cert_;
+  int port_ = 0;
+  pid_t pid_ = -1;
+  bool ready_ = false;
+};
+
+TEST_F(Http, CertificatesAreVerifiedAgainstTheTrustedOnesAndTheHostName) {
+  TlsServer tls(tempDir());
+  ASSERT_TRUE(tls.ready()) << "openssl could not serve HTTPS on loopback";
+  // Not signed by anyone the system trusts: refused before any reply.
+  Outcome untrusted = fetch(tls.url("127.0.0.1"));
+  ASSERT_TRUE(untrusted.done);
+  EXPECT_FALSE(untrusted.succeed);
+  EXPECT_EQ(untrusted.code, -1);
+  EXPECT_TRUE(untrusted.body.empty());
+  EXPECT_NE(untrusted.error.find("certificate"), std::string::npos) << untrusted.error;
+
+  // Trusted, and for the address asked: answered.
+  eng::HttpClient::getInstance()->setSSLVerification(tls.certificate());
+  Outcome trusted = fetch(tls.url("127.0.0.1"));
+  ASSERT_TRUE(trusted.done);
+  EXPECT_TRUE(trusted.succeed) << trusted.error;
+  EXPECT_EQ(trusted.code, 200);
+
+  // Trusted, but the certificate does not name the host asked for.
+  Outcome otherName = fetch(tls.url("localhost"));
+  ASSERT_TRUE(otherName.done);
+  EXPECT_FALSE(otherName.succeed);
+  EXPECT_EQ(otherName.code, -1);
+  EXPECT_NE(otherName.error.find("match"), std::string::npos) << otherName.error;
 }
 
 }  // namespace

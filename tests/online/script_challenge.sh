@@ -12,18 +12,8 @@ game_bin=$1 solver=$2 state=$3
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 export TARROW_SERVER_DIR=$state SDL_AUDIODRIVER=dummy ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
-work=$(mktemp -d)
-restore() {
-  bash "$root/scripts/server.sh" seed --from "$state/fixture.jsonl" >/dev/null 2>&1 || true
-  rm -rf "$work"
-}
-trap restore EXIT
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
-base=$(head -n1 "$state/address")
-app_id=$(head -n1 "$root/server/app-id.txt")
+# shellcheck source=reseeding.sh
+. "$here/reseeding.sh"
 solved=$state/fixture.jsonl.solved
 [ -s "$solved" ] || fail "the fixture holds no solved deals (is the solver built?)"
 # The solver's scripts tap some places by table coordinates, laid out for this size.

@@ -36,6 +36,12 @@ std::string firstLine(const std::string& path) {
   return line;
 }
 
+// An object as the server stores it: its day and slot (challenges) or position (deals), and its deal.
+struct Stored {
+  std::string id, day, deal;
+  int order = -1;
+};
+
 struct Seeded {
   std::string deal;
   int moves, score;
@@ -126,6 +132,61 @@ class RealServer : public OnlineTest {
     return out;
   }
 
+  std::vector<std::string> asMaster() {
+    return {"X-Parse-Application-Id: " + Parse::applicationId(),
+            "X-Parse-Master-Key: " + firstLine(stateDir() + "/secrets/master.key")};
+  }
+
+  // Every object of the class as the master reads it: no trigger narrows or orders its reads.
+  std::vector<Stored> everyObject(const std::string& cls) {
+    const Reply reply =
+        call(eng::HttpRequest::Type::GET, "/parse/classes/" + cls + "?limit=1000", "", asMaster());
+    EXPECT_EQ(reply.code, 200) << reply.body;
+    rapidjson::Document d;
+    d.Parse(reply.body.c_str());
+    std::vector<Stored> out;
+    if (!d.IsObject() || !d.HasMember("results")) return out;
+    for (const auto& o : d["results"].GetArray()) {
+      Stored s;
+      s.id = o["objectId"].GetString();
+      if (o.HasMember("day")) s.day = o["day"].GetString();
+      if (o.HasMember("slot")) s.order = o["slot"].GetInt();
+      if (o.HasMember("position")) s.order = o["position"].GetInt();
+      const auto bytes = eng::base64Decode(o["gameWin"]["base64"].GetString());
+      const auto text = bytes ? Parse::gunzippedData(*bytes) : std::vector<unsigned char>();
+      if (!text.empty()) s.deal = reinterpret_cast<const char*>(text.data());
+      out.push_back(s);
+    }
+    return out;
+  }
+
+  // Writes members of an object with the master key.
+  void rewrite(const std::string& cls, const std::string& id, const std::string& members) {
+    const Reply reply =
+        call(eng::HttpRequest::Type::PUT, "/parse/classes/" + cls + "/" + id, members, asMaster());
+    EXPECT_EQ(reply.code, 200) << cls << " " << id << " " << reply.body;
+  }
+
+  // The challenge objects of the day the client last received.
+  std::vector<Stored> todaysChallenge() {
+    const std::vector<Stored> all = everyObject("dailyChallenge2");
+    std::string day;
+    for (const Stored& s : all)
+      if (s.id == store()->getStringForKey("dailyC")) day = s.day;
+    std::vector<Stored> out;
+    for (const Stored& s : all)
+      if (!day.empty() && s.day == day) out.push_back(s);
+    return out;
+  }
+
+  void restartServer() {
+    const std::string env = "TARROW_ACCESS_LOG='" + stateDir() + "/access.log' ";
+    const std::string restart = env + "bash '" TARROW_SOURCE_DIR "/scripts/server.sh' stop && " + env +
+                                "bash '" TARROW_SOURCE_DIR "/scripts/server.sh' start >/dev/null";
+    ASSERT_EQ(std::system(restart.c_str()), 0);
+    base = firstLine(stateDir() + "/address");
+  }
+
   std::string base;
   std::map<int, std::vector<Seeded>> seeded;
 };
@@ -143,6 +204,13 @@ TEST_F(RealServer, KlondikeOneCardIsSeededFromTheSolverWhenItIsBuilt) {
 TEST_F(RealServer, TheDaysThreeChallengesArriveEasyToHard) {
   startClient();
   ASSERT_EQ(caught.size(), 3u);
+  // Each challenge arrives at the index of its slot (easy, medium, hard).
+  const std::vector<Stored> today = todaysChallenge();
+  ASSERT_EQ(today.size(), 3u);
+  for (const Stored& s : today) {
+    ASSERT_TRUE(s.order >= 0 && s.order < 3) << s.id;
+    EXPECT_EQ(caught[static_cast<std::size_t>(s.order)].deal, s.deal) << "slot " << s.order;
+  }
   EXPECT_TRUE(available);
   EXPECT_FALSE(store()->getStringForKey("dailyC").empty());
   for (std::size_t i = 0; i < 3; ++i) {
@@ -278,18 +346,41 @@ TEST_F(RealServer, ThePublicMayReadTheseClassesAndNothingElse) {
   EXPECT_EQ(parse->countForGame(0), kPerGame);
 }
 
-// Last, because the server comes back on another port: a restart on the same day serves the same
-// challenge, so the player's goals stay.
+// The day turns: the stored challenge now belongs to a past day (its objects stay in the table). The
+// public is not served it; a server start finds today's missing and publishes a new one.
+TEST_F(RealServer, APastDaysChallengeIsNotServedAndAStartPublishesTodays) {
+  startClient();
+  const std::string day = store()->getStringForKey("dailyC");
+  ASSERT_TRUE(available);
+  setGoals(true);
+  const std::vector<Stored> today = todaysChallenge();
+  ASSERT_EQ(today.size(), 3u);
+  for (const Stored& s : today) rewrite("dailyChallenge2", s.id, "{\"day\":\"2000-01-01\"}");
+
+  startClient();
+  EXPECT_TRUE(caught.empty());
+  EXPECT_FALSE(available);
+  EXPECT_EQ(store()->getStringForKey("dailyC"), day);
+  EXPECT_EQ(goalsSet(), 9);
+
+  restartServer();
+  startClient();
+  EXPECT_TRUE(available);
+  EXPECT_EQ(caught.size(), 3u);
+  EXPECT_NE(store()->getStringForKey("dailyC"), day);
+  EXPECT_EQ(goalsSet(), 0);
+  const std::vector<Stored> published = todaysChallenge();
+  EXPECT_EQ(published.size(), 3u);
+  for (const Stored& s : published) EXPECT_NE(s.day, "2000-01-01");
+  EXPECT_EQ(everyObject("dailyChallenge2").size(), 6u);
+}
+
+// A restart on the same day serves the same challenge, so the player's goals stay.
 TEST_F(RealServer, AServerRestartOnTheSameDayKeepsTheChallengeAndTheGoals) {
   startClient();
   const std::string day = store()->getStringForKey("dailyC");
   setGoals(true);
-  const std::string restart =
-      "TARROW_ACCESS_LOG='" + stateDir() +
-      "/access.log' bash '" TARROW_SOURCE_DIR "/scripts/server.sh' stop && TARROW_ACCESS_LOG='" + stateDir() +
-      "/access.log' bash '" TARROW_SOURCE_DIR "/scripts/server.sh' start >/dev/null";
-  ASSERT_EQ(std::system(restart.c_str()), 0);
-  base = firstLine(stateDir() + "/address");
+  restartServer();
   startClient();
   EXPECT_TRUE(available);
   EXPECT_EQ(store()->getStringForKey("dailyC"), day);
