@@ -27,7 +27,10 @@ play() {
   return $rc
 }
 must_play() {
-  play "$@" || fail "$1: exit status $?: $(grep 'script line' "$work/$1.err" || true)"
+  local rc=0
+  play "$@" || rc=$?
+  # The script's own complaint, or else the last words of whatever stopped the program.
+  [ "$rc" -eq 0 ] || fail "$1: exit status $rc: $(grep 'script line' "$work/$1.err" || tail -n 5 "$work/$1.err")"
 }
 # Expects the script to stop at its last line with the message given.
 must_stop() {
