@@ -1,10 +1,11 @@
 // The phone host's bridge, end to end through JNI: an embedded Java VM runs the host's Java classes
 // (which note every call), our natives are registered on them, and the real table runs headless.
 
-#include <dlfcn.h>
-#include <jni.h>
+#include "platform/android/jni_host.h"
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <jni.h>
 
 #include <algorithm>
 #include <cctype>
@@ -15,7 +16,6 @@
 #include <vector>
 
 #include "engine/engine.h"
-#include "platform/android/jni_host.h"
 #include "platform/host_bridge.h"
 #include "platform/image_picker.h"
 #include "script_runner.h"
@@ -122,10 +122,11 @@ struct RecordingDelegate : ImagePickerDelegate {
 
 // A 3x2 red picture, as a picker hands over a file's bytes.
 const std::vector<unsigned char> kPng = {
-    0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44, 0x52, 0x00, 0x00, 0x00,
-    0x03, 0x00, 0x00, 0x00, 0x02, 0x08, 0x06, 0x00, 0x00, 0x00, 0x9d, 0x74, 0x66, 0x1a, 0x00, 0x00, 0x00, 0x11, 0x49,
-    0x44, 0x41, 0x54, 0x78, 0x9c, 0x63, 0x38, 0x21, 0x27, 0xf7, 0x1f, 0x86, 0x19, 0x90, 0x39, 0x00, 0x9b, 0x15, 0x0c,
-    0x13, 0xb3, 0x99, 0x58, 0x79, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
+    0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44,
+    0x52, 0x00, 0x00, 0x00, 0x03, 0x00, 0x00, 0x00, 0x02, 0x08, 0x06, 0x00, 0x00, 0x00, 0x9d,
+    0x74, 0x66, 0x1a, 0x00, 0x00, 0x00, 0x11, 0x49, 0x44, 0x41, 0x54, 0x78, 0x9c, 0x63, 0x38,
+    0x21, 0x27, 0xf7, 0x1f, 0x86, 0x19, 0x90, 0x39, 0x00, 0x9b, 0x15, 0x0c, 0x13, 0xb3, 0x99,
+    0x58, 0x79, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
 
 // Hands bytes (or null) to the native picker from a Java thread of the host's.
 void pickOnJavaThread(const std::vector<unsigned char>* bytes) {
@@ -160,7 +161,8 @@ TEST(JniHost, EachWrapperReachesItsJavaMethodWithItsArguments) {
       {"showBannerAd", [](pa::JniHost& h, const std::string&) { h.showBannerAd("BannerPortraitPhone"); },
        u"showBannerAd\tBannerPortraitPhone"},
       {"hideBannerAd", [](pa::JniHost& h, const std::string&) { h.hideBannerAd(); }, u"hideBannerAd"},
-      {"loadInterstitial", [](pa::JniHost& h, const std::string&) { h.loadInterstitial(); }, u"loadInterstitial"},
+      {"loadInterstitial", [](pa::JniHost& h, const std::string&) { h.loadInterstitial(); },
+       u"loadInterstitial"},
       {"askForReview", [](pa::JniHost& h, const std::string&) { h.askForReview(); }, u"askForReview"},
       {"exitTarrowSolitaire", [](pa::JniHost& h, const std::string&) { h.exitTarrowSolitaire(); },
        u"exitTarrowSolitaire"},
@@ -181,7 +183,8 @@ TEST(JniHost, EachWrapperReachesItsJavaMethodWithItsArguments) {
   setDevice(false, true);
   EXPECT_FALSE(host.isTabletDevice());
   EXPECT_TRUE(host.hasNotch());
-  EXPECT_EQ(drain(), (std::vector<std::u16string>{u"isTabletDevice", u"hasNotch", u"isTabletDevice", u"hasNotch"}));
+  EXPECT_EQ(drain(),
+            (std::vector<std::u16string>{u"isTabletDevice", u"hasNotch", u"isTabletDevice", u"hasNotch"}));
 }
 
 TEST(JniHost, TextThatIsNotAsciiArrivesUnchanged) {
@@ -207,16 +210,17 @@ TEST(JniHost, Utf8BecomesUtf16WithBrokenBytesReplaced) {
       {"\xC3\xA9t\xC3\xA9", u"\u00E9t\u00E9"},
       {"\xF0\x9F\x82\xA1", u"\U0001F0A1"},
       {"\xFF", u"\uFFFD"},
-      {"a\xE2\x80", u"a\uFFFD\uFFFD"},        // cut short
-      {"\xC0\x80", u"\uFFFD\uFFFD"},          // an overlong NUL is no character
-      {"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},  // a lone surrogate written out
+      {"a\xE2\x80", u"a\uFFFD\uFFFD"},                    // cut short
+      {"\xC0\x80", u"\uFFFD\uFFFD"},                      // an overlong NUL is no character
+      {"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},            // a lone surrogate written out
       {"\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"},  // past U+10FFFF
   };
   for (const Case& c : cases) EXPECT_EQ(pa::utf16FromUtf8(c.utf8), c.utf16) << c.utf8;
 }
 
 TEST(JniHost, AMissingClassOrMethodOrAThrowingHostDoesNothing) {
-  const std::string classes[] = {"no/such/HostClass", kPackage + "EmptyHelpers", kPackage + "ThrowingHelpers"};
+  const std::string classes[] = {"no/such/HostClass", kPackage + "EmptyHelpers",
+                                 kPackage + "ThrowingHelpers"};
   drain();
   for (const std::string& cls : classes) {
     SCOPED_TRACE(cls);
@@ -365,9 +369,8 @@ TEST_F(JniTable, AdvertisingAskedForBeforeTheTableStartsAtTheEndOfItsInitialisat
   ASSERT_EQ(started.size(), 1u);
   const std::u16string key = started[0].substr(std::u16string(u"startAds\t").size());
   EXPECT_EQ(key.size(), 48u);
-  EXPECT_TRUE(std::all_of(key.begin(), key.end(), [](char16_t c) {
-    return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f');
-  }));
+  EXPECT_TRUE(std::all_of(key.begin(), key.end(),
+                          [](char16_t c) { return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f'); }));
   // It comes after what the initialisation sends (the game's start), not before.
   const auto at = std::find(calls.begin(), calls.end(), started[0]);
   const auto gameStarted = std::find_if(calls.begin(), calls.end(), [](const std::u16string& c) {
@@ -387,7 +390,8 @@ TEST_F(JniTable, TheFirstBannerWaitsItsDelayPlusFiveSecondsAndAPendingOneIsNotAs
   seconds(5.9);
   EXPECT_TRUE(callsOf(drain(), "showBannerAd").empty());
   seconds(0.2);
-  EXPECT_EQ(callsOf(drain(), "showBannerAd"), std::vector<std::u16string>{u"showBannerAd\tBannerPortraitPhone"});
+  EXPECT_EQ(callsOf(drain(), "showBannerAd"),
+            std::vector<std::u16string>{u"showBannerAd\tBannerPortraitPhone"});
   seconds(3);
   EXPECT_TRUE(callsOf(drain(), "showBannerAd").empty());
   // Later banners wait only their own delay.
@@ -410,7 +414,8 @@ TEST_F(JniTable, BannersShowInPortraitOnPhonesAndInBothOrientationsOnTablets) {
       {800, 1280, false, {u"showBannerAd\tBannerPortraitPhone"}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + (c.tablet ? " tablet" : " phone"));
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) +
+                 (c.tablet ? " tablet" : " phone"));
     shutDown();
     setDevice(c.tablet, false);
     launch(c.width, c.height);
@@ -535,7 +540,8 @@ TEST_F(JniTable, APictureFromAJavaThreadReachesTheDelegateOnTheMainThread) {
     bool texture;
   };
   const std::vector<unsigned char> junk = {'n', 'o', 't', ' ', 'a', ' ', 'p', 'i', 'c', 't', 'u', 'r', 'e'};
-  const Case cases[] = {{"a picture", &kPng, true}, {"cancelled", nullptr, false}, {"not a picture", &junk, false}};
+  const Case cases[] = {
+      {"a picture", &kPng, true}, {"cancelled", nullptr, false}, {"not a picture", &junk, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     RecordingDelegate delegate;
