@@ -363,6 +363,8 @@ TEST_F(RealServer, APastDaysChallengeIsNotServedAndAStartPublishesTodays) {
   EXPECT_EQ(store()->getStringForKey("dailyC"), day);
   EXPECT_EQ(goalsSet(), 9);
 
+  // Past days' objects stay where they are: the start adds today's three.
+  const std::size_t storedBefore = everyObject("dailyChallenge2").size();
   restartServer();
   startClient();
   EXPECT_TRUE(available);
@@ -372,7 +374,7 @@ TEST_F(RealServer, APastDaysChallengeIsNotServedAndAStartPublishesTodays) {
   const std::vector<Stored> published = todaysChallenge();
   EXPECT_EQ(published.size(), 3u);
   for (const Stored& s : published) EXPECT_NE(s.day, "2000-01-01");
-  EXPECT_EQ(everyObject("dailyChallenge2").size(), 6u);
+  EXPECT_EQ(everyObject("dailyChallenge2").size(), storedBefore + 3);
 }
 
 // A restart on the same day serves the same challenge, so the player's goals stay.
